@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text form of numbers in the chart data file, both ways. Plain C++: no locale, no Qt.
+namespace chartfile {
+
+// General form with 15 significant digits, e.g. 0.1 -> "0.1", 1e15 -> "1E15", 1e-5 -> "1E-5".
+std::string numberToText(double value, char decimalSeparator);
+
+// Reads a whole text as a number in extended precision; throws EConvertError otherwise.
+long double textToNumber(std::string_view text, char decimalSeparator);
+
+// Stores a read value as a double; throws EOverflow beyond the double range.
+double toDouble(long double value);
+
+}  // namespace chartfile

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <vector>
+
+#include "tchartseries.h"
+
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+std::vector<Point> pointsOf(const TChartSeries& s) {
+    std::vector<Point> out;
+    for (std::size_t i = 0; i < s.Count(); ++i) out.push_back({s.XValues()[i], s.YValues()[i]});
+    return out;
+}
+
+}  // namespace
+
+TEST(SeriesOrder, PointsStayAscendingInXWithEqualXInInsertionOrder) {
+    QObject owner;
+    TLineSeries s(&owner);
+    // Y records the order of addition.
+    for (Point p : std::vector<Point>{{5, 0}, {1, 1}, {3, 2}, {3, 3}, {1, 4}, {9, 5}, {-2, 6}, {3, 7}})
+        s.AddXY(p.x, p.y);
+
+    const std::vector<Point> got = pointsOf(s);
+    const std::vector<Point> want = {{-2, 6}, {1, 1}, {1, 4}, {3, 2}, {3, 3}, {3, 7}, {5, 0}, {9, 5}};
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].x, want[i].x) << "at " << i;
+        EXPECT_EQ(got[i].y, want[i].y) << "at " << i;
+    }
+}
+
+TEST(SeriesOrder, ColoursAndLabelsMoveWithTheirPoints) {
+    QObject owner;
+    TLineSeries s(&owner);
+    s.AddXY(2, 0, {}, 0x000102);
+    s.AddXY(1, 0, QStringLiteral("one"), 0x000101);
+    s.AddXY(3, 0);
+
+    EXPECT_EQ(s.ValueColor(0), 0x000101u);
+    EXPECT_EQ(s.ValueColor(1), 0x000102u);
+    EXPECT_EQ(s.ValueColor(2), clDefault);
+    EXPECT_EQ(s.Label(0), QStringLiteral("one"));
+    EXPECT_TRUE(s.Label(1).isEmpty());
+    EXPECT_TRUE(s.Label(2).isEmpty());
+}
+
+TEST(SeriesOrder, ClearRemovesEverythingAndResetsTheRange) {
+    QObject owner;
+    TFastLineSeries s(&owner);
+    s.AddXY(1, -7);
+    s.AddXY(2, 9);
+    EXPECT_EQ(s.YValues().MinValue(), -7);
+    EXPECT_EQ(s.YValues().MaxValue(), 9);
+
+    s.Clear();
+    EXPECT_EQ(s.Count(), 0u);
+    s.AddXY(4, 3);
+    EXPECT_EQ(s.YValues().MinValue(), 3);
+    EXPECT_EQ(s.YValues().MaxValue(), 3);
+    EXPECT_EQ(s.XValues().MinValue(), 4);
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "palette.h"
+#include "tchart.h"
+
+namespace {
+
+// A chart styled as the program's views: black panel, back-wall colour left unset.
+struct BlackChart {
+    QWidget window;
+    TChart* chart = new TChart(&window);
+    BlackChart() { chart->Color = clBlack; }
+
+    TLineSeries* attachNew(TColor own = clDefault) {
+        auto* s = new TLineSeries(&window);
+        if (own != clDefault) s->setSeriesColor(own);
+        s->setParentChart(chart);
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST(SeriesPalette, SeriesWithoutColourReceiveThePaletteInOrderThenRed) {
+    BlackChart f;
+    const std::vector<TColor> want = {clRed,  clGreen,  clYellow, clBlue,   clWhite, clGray,
+                                      clFuchsia, clTeal, clNavy, clMaroon, clLime, clOlive,
+                                      clPurple, clSilver, clAqua, clRed,    clRed};
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(f.attachNew()->SeriesColor(), want[i]) << "series " << i;
+    }
+    EXPECT_EQ(f.chart->SeriesCount(), 17);
+}
+
+TEST(SeriesPalette, OwnColourIsKeptAndTakenFromThePalette) {
+    BlackChart f;
+    EXPECT_EQ(f.attachNew(clGreen)->SeriesColor(), clGreen);
+    EXPECT_EQ(f.attachNew(0x123456)->SeriesColor(), 0x123456u);
+    EXPECT_EQ(f.attachNew()->SeriesColor(), clRed);
+    EXPECT_EQ(f.attachNew()->SeriesColor(), clYellow);
+}
+
+TEST(SeriesPalette, DestroyingASeriesFreesItsColour) {
+    BlackChart f;
+    f.attachNew();
+    TLineSeries* green = f.attachNew();
+    f.attachNew();
+    delete green;
+    EXPECT_EQ(f.attachNew()->SeriesColor(), clGreen);
+    EXPECT_EQ(f.attachNew()->SeriesColor(), clBlue);
+}
+
+TEST(SeriesPalette, PanelAndBackWallColoursAreSkipped) {
+    struct Case {
+        TColor panel, backWall, first;
+    };
+    for (Case c : {Case{clBlack, clDefault, clRed}, Case{clRed, clDefault, clGreen},
+                   Case{clRed, clGreen, clYellow}, Case{clWhite, clRed, clGreen}}) {
+        std::array<int, 16> none{};
+        EXPECT_EQ(choosePaletteColor(none, c.panel, c.backWall), c.first)
+            << std::hex << c.panel << " " << c.backWall;
+    }
+}
+
+TEST(SeriesOwnership, DestroyingASeriesLeavesItsChartAndItsOwnerAtOnce) {
+    BlackChart f;
+    TLineSeries* first = f.attachNew();
+    TLineSeries* second = f.attachNew();
+    QPointer<TLineSeries> watch(first);
+
+    delete first;
+    EXPECT_TRUE(watch.isNull());
+    ASSERT_EQ(f.chart->SeriesCount(), 1);
+    EXPECT_EQ(f.chart->Series(0), second);
+    EXPECT_FALSE(f.window.children().contains(first));
+}
+
+TEST(SeriesOwnership, AttachingAppendsAndMovingBetweenChartsDetachesFirst) {
+    BlackChart f;
+    auto* other = new TChart(&f.window);
+    TLineSeries* s = f.attachNew();
+    f.attachNew();
+    s->setParentChart(other);
+    EXPECT_EQ(f.chart->SeriesCount(), 1);
+    ASSERT_EQ(other->SeriesCount(), 1);
+    EXPECT_EQ(other->Series(0), s);
+    EXPECT_EQ(s->ParentChart(), other);
+}
+
+TEST(SeriesOwnership, SeriesOutlivingTheirChartDoNotTouchIt) {
+    QWidget owner;
+    auto* chart = new TChart;
+    auto* s = new TLineSeries(&owner);
+    s->setParentChart(chart);
+    delete chart;
+    EXPECT_EQ(s->ParentChart(), nullptr);
+    delete s;  // must not reach the destroyed chart
+}
