@@ -1,11 +1,12 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "decimalseparator.h"
+#include "tform1.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Test vemolin..."));
-    window.resize(600, 800);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    chartfile::refreshDecimalSeparator();
+    TForm1 form;  // also Form1
+    form.show();
+    return application.exec();
 }

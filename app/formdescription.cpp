@@ -1,0 +1,141 @@
+// The main window's description: every setting of the window, its charts, series and menu, in the
+// order the components are created.
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "tchart.h"
+#include "tchartseries.h"
+#include "tform1.h"
+
+namespace {
+
+constexpr QPoint kPosition{442, 49};
+constexpr QSize kOuterSize{600, 800};  // frame, caption and menu bar included
+constexpr int kChart1Height = 400;
+
+TChartFont whiteArial() {
+    return TChartFont{.Name = QStringLiteral("Arial"),
+                      .Height = -11,
+                      .Color = clWhite,
+                      .Style = TFontStyle::fsNone};
+}
+
+void describeChart(TChart& chart, const QString& name) {
+    chart.setObjectName(name);
+    chart.Color = clBlack;
+    chart.BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
+    chart.Title.Text = QStringList{QString()};  // draws nothing, keeps one line of room
+    chart.View3D = false;
+
+    chart.BottomAxis.Axis.Color = clSilver;
+    chart.BottomAxis.Axis.Width = 1;
+    chart.BottomAxis.LabelsFont = whiteArial();
+
+    chart.LeftAxis.Axis.Color = clSilver;
+    chart.LeftAxis.Axis.Width = 1;
+    chart.LeftAxis.LabelsFont = whiteArial();
+    chart.LeftAxis.LabelsAngle = 90;
+    chart.LeftAxis.TickLength = 0;
+    chart.LeftAxis.Ticks.Width = 2;
+    chart.LeftAxis.TicksInner.Width = 2;
+    chart.LeftAxis.Title.Font = whiteArial();
+}
+
+TFastLineSeries* describeSeries(QObject* owner, const QString& name, TColor color, TChart& chart) {
+    auto* series = new TFastLineSeries(owner);
+    series->setObjectName(name);
+    series->setSeriesColor(color);
+    series->Marks = TSeriesMarks{.Visible = false, .ArrowLength = 8};
+    TChartValueList& x = series->XValues();
+    x.Name = QStringLiteral("X");
+    x.Multiplier = 1;
+    x.DateTime = false;
+    x.Order = TChartListOrder::loAscending;
+    TChartValueList& y = series->YValues();
+    y.Name = QStringLiteral("Y");
+    y.Multiplier = 1;
+    y.DateTime = false;
+    y.Order = TChartListOrder::loNone;
+    series->setParentChart(&chart);
+    return series;
+}
+
+// The form font, 8 points at 96 ppi; the family is rarely installed on Linux, so a sans serif
+// stands in.
+QFont formFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+void TForm1::readDescription() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Test vemolin..."));
+    move(kPosition);
+    resize(kOuterSize);  // until the frame is known; see fitOuterSize
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, colors.color(QPalette::Button));
+    setPalette(colors);
+    setFont(formFont());
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(client);
+
+    Chart1 = new TChart(client);
+    describeChart(*Chart1, QStringLiteral("Chart1"));
+    Chart1->setFixedHeight(kChart1Height);
+    layout->addWidget(Chart1);
+
+    Series1 = describeSeries(this, QStringLiteral("Series1"), clRed, *Chart1);
+    Series2 = describeSeries(this, QStringLiteral("Series2"), clGreen, *Chart1);
+    Series3 = describeSeries(this, QStringLiteral("Series3"), clYellow, *Chart1);
+
+    buildMenu();
+
+    Chart2 = new TChart(client);
+    describeChart(*Chart2, QStringLiteral("Chart2"));
+    layout->addWidget(Chart2, 1);
+    setTabOrder(Chart1, Chart2);
+}
+
+void TForm1::buildMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Save1 = File1->addAction(QStringLiteral("Save"));
+    Save1->setObjectName(QStringLiteral("Save1"));
+    Load1 = File1->addAction(QStringLiteral("Load"));
+    Load1->setObjectName(QStringLiteral("Load1"));
+
+    connect(Save1, &QAction::triggered, this, [this] { dispatch(&TForm1::Save1Click, Save1); });
+    connect(Load1, &QAction::triggered, this, [this] { dispatch(&TForm1::Load1Click, Load1); });
+}
+
+// The outer size counts the frame, which the window system adds only once the window is shown
+// (and not at all without a window manager): then the client area gives up the frame's room,
+// once, unless the user has already changed the size.
+void TForm1::fitOuterSize() {
+    if (outerSizeFitted_ || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    outerSizeFitted_ = true;
+    if (size() != kOuterSize || windowState() != Qt::WindowNoState)
+        return;
+    resize(kOuterSize.shrunkBy(frame));
+}

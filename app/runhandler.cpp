@@ -1,0 +1,39 @@
+#include "runhandler.h"
+
+#include <QApplication>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "errorbox.h"
+
+namespace {
+
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The message of a failed handler, or nothing when it succeeded.
+std::optional<std::string> runCatching(const std::function<void()>& handler) {
+    try {
+        WaitCursor cursor;
+        handler();
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    } catch (...) {
+        return std::string("Unknown error");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void runHandler(const std::function<void()>& handler) {
+    // The box is shown outside the catch, with the exception gone and the cursor restored.
+    if (const auto message = runCatching(handler))
+        showErrorBox(*message);
+}

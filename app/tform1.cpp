@@ -1,0 +1,66 @@
+#include "tform1.h"
+
+#include <QEvent>
+
+#include "decimalseparator.h"
+#include "loadchart.h"
+#include "runhandler.h"
+#include "samplecurves.h"
+#include "savechart.h"
+#include "tchart.h"
+#include "tchartseries.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+const std::string kChartFileName = "SaveChart.txt";
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    Form1 = this;
+    readDescription();
+    dispatch(&TForm1::FormCreate, this);
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::dispatch(Handler handler, QObject* sender) {
+    runHandler([this, handler, sender] { (this->*handler)(sender); });
+}
+
+void TForm1::FormCreate(QObject*) {
+    curves::fillSampleCurves(*Series1, *Series2, *Series3);
+}
+
+void TForm1::Save1Click(QObject*) {
+    chartfile::saveChart(*Form1->Chart1, kChartFileName, chartfile::DecimalSeparator);
+}
+
+void TForm1::Load1Click(QObject*) {
+    chartfile::loadChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        chartfile::refreshDecimalSeparator();
+        useDecimalSeparator();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::useDecimalSeparator() {
+    // The legends format their values with the separator in force.
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    fitOuterSize();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    fitOuterSize();
+}

@@ -1,0 +1,27 @@
+#include "errorboxwatcher.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+ErrorBoxWatcher::ErrorBoxWatcher() {
+    connect(&timer_, &QTimer::timeout, this, &ErrorBoxWatcher::look);
+    timer_.start(5);
+}
+
+void ErrorBoxWatcher::look() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible())
+            continue;
+        const QCursor* cursor = QApplication::overrideCursor();
+        seen_.push_back({box->icon(), box->windowTitle(), box->text(), box->textFormat(),
+                         box->standardButtons(), box->windowModality(), box->parent() == nullptr,
+                         QApplication::activeModalWidget() == box,
+                         cursor && cursor->shape() == Qt::WaitCursor});
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+        } else {
+            box->reject();  // a box without OK fails the test's checks but must not hang it
+        }
+    }
+}

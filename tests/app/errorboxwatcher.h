@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <vector>
+
+// Watches for message boxes while a test drives the window, notes what each showed and presses
+// its OK button, so that a modal box does not block the test.
+class ErrorBoxWatcher : public QObject {
+  public:
+    struct Seen {
+        QMessageBox::Icon icon;
+        QString caption;
+        QString text;
+        Qt::TextFormat textFormat;
+        QMessageBox::StandardButtons buttons;
+        Qt::WindowModality modality;
+        bool parentless;
+        bool isActiveModal;
+        bool waitCursorOn;
+    };
+
+    ErrorBoxWatcher();
+    const std::vector<Seen>& seen() const { return seen_; }
+
+  private:
+    void look();
+
+    QTimer timer_;
+    std::vector<Seen> seen_;
+};

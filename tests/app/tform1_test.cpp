@@ -1,0 +1,111 @@
+#include "tform1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "formfixture.h"
+#include "printers.h"
+#include "tchart.h"
+#include "tchartseries.h"
+
+namespace {
+
+using WindowTest = FormTest;
+
+TEST_F(WindowTest, IsTheGlobalMainWindow) {
+    EXPECT_EQ(Form1, &form());
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Test vemolin..."));
+    const Qt::WindowFlags flags = form().windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinMaxButtonsHint));
+}
+
+TEST(WindowLifetime, GlobalClearedWithTheWindow) {
+    {
+        TForm1 form;
+        EXPECT_EQ(Form1, &form);
+    }
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST_F(WindowTest, StandsAtItsPlaceWithItsOuterSize) {
+    form().show();
+    QApplication::processEvents();
+    EXPECT_EQ(form().frameGeometry(), QRect(442, 49, 600, 800));
+}
+
+// Positions in the window's coordinates, so the menu bar's height is part of the check.
+QRect inWindow(const QWidget& w, const QWidget& window) {
+    return QRect(w.mapTo(&window, QPoint(0, 0)), w.size());
+}
+
+TEST_F(WindowTest, UpperChartKeeps400PixelsAndTheLowerTakesTheRest) {
+    form().show();
+    QApplication::processEvents();
+    const int menu = form().menuBar()->height();
+    ASSERT_GT(menu, 0);
+    QSize client = form().size();
+    EXPECT_EQ(inWindow(*form().Chart1, form()), QRect(0, menu, client.width(), 400));
+    EXPECT_EQ(inWindow(*form().Chart2, form()),
+              QRect(0, menu + 400, client.width(), client.height() - menu - 400));
+
+    client += QSize(150, 200);
+    form().resize(client);
+    QApplication::processEvents();
+    EXPECT_EQ(inWindow(*form().Chart1, form()), QRect(0, menu, client.width(), 400));
+    EXPECT_EQ(inWindow(*form().Chart2, form()),
+              QRect(0, menu + 400, client.width(), client.height() - menu - 400));
+}
+
+TEST_F(WindowTest, MenuHasFileWithSaveThenLoad) {
+    QMenuBar* bar = form().menuBar();
+    EXPECT_EQ(bar, form().MainMenu1);
+    const QList<QAction*> top = bar->actions();
+    ASSERT_EQ(top.size(), 1);
+    EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
+    QMenu* file = top[0]->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file, form().File1);
+
+    const QList<QAction*> items = file->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0], form().Save1);
+    EXPECT_EQ(items[1], form().Load1);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Save"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Load"));
+    for (QAction* item : items) {
+        EXPECT_FALSE(item->isSeparator());
+        EXPECT_TRUE(item->shortcuts().isEmpty()) << item->text().toStdString();
+        EXPECT_EQ(item->menu(), nullptr);
+    }
+}
+
+TEST_F(WindowTest, UpperChartHoldsTheFilledCurvesBeforeTheFirstShow) {
+    TChart& chart = *form().Chart1;
+    ASSERT_EQ(chart.SeriesCount(), 3);
+    TFastLineSeries* const series[] = {form().Series1, form().Series2, form().Series3};
+    const char* const names[] = {"Series1", "Series2", "Series3"};
+    const TColor colors[] = {clRed, clGreen, clYellow};
+    const int widths[] = {2, 1, 3};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(names[k]);
+        TChartSeries* s = series[k];
+        EXPECT_EQ(chart.Series(k), s);
+        EXPECT_EQ(s->parent(), &form()) << "owned by the window";
+        EXPECT_EQ(s->objectName(), QString::fromLatin1(names[k]));
+        EXPECT_EQ(s->SeriesColor(), colors[k]);
+        EXPECT_EQ(s->LinePen().Color, colors[k]);
+        EXPECT_EQ(s->LinePen().Width, widths[k]);
+        EXPECT_EQ(s->Count(), 301u);
+    }
+    EXPECT_EQ(form().Chart2->SeriesCount(), 0);
+
+    form().show();  // the creation event does not run again
+    EXPECT_EQ(form().Series1->Count(), 301u);
+}
+
+}  // namespace
