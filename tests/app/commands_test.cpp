@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+
+#include "apptitle.h"
+#include "errorboxwatcher.h"
+#include "formfixture.h"
+#include "printers.h"
+#include "tchart.h"
+#include "tchartseries.h"
+
+// The menu commands as the user meets them: through the menu's actions, with failures shown in
+// the error box and the window going on afterwards.
+namespace {
+
+using CommandTest = FormTest;
+
+TEST_F(CommandTest, SaveThenLoadFillsTheLowerChart) {
+    ErrorBoxWatcher watcher;
+    form().Save1->trigger();
+    EXPECT_EQ(QFileInfo(pathOf("SaveChart.txt")).size(), 17319);
+    form().Load1->trigger();
+    EXPECT_TRUE(watcher.seen().empty());
+
+    TChart& chart = *form().Chart2;
+    ASSERT_EQ(chart.SeriesCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NE(qobject_cast<TLineSeries*>(chart.Series(k)), nullptr);
+        EXPECT_EQ(chart.Series(k)->parent(), &form()) << "owned by the window";
+        EXPECT_EQ(chart.Series(k)->Count(), 301u);
+    }
+    form().Load1->trigger();  // again: the old series go first
+    EXPECT_EQ(chart.SeriesCount(), 3);
+}
+
+TEST_F(CommandTest, LoadWithoutFileShowsTheOpenErrorAndSaveStillWorks) {
+    ErrorBoxWatcher watcher;
+    form().Load1->trigger();
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    const auto& box = watcher.seen()[0];
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.caption, applicationTitle());
+    EXPECT_EQ(box.caption, QStringLiteral("app_window_tests"));
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    EXPECT_EQ(box.text, QStringLiteral("Cannot open file \"%1\". No such file or directory.")
+                            .arg(pathOf("SaveChart.txt")));
+    EXPECT_EQ(form().Chart2->SeriesCount(), 0);
+
+    form().Save1->trigger();
+    EXPECT_EQ(watcher.seen().size(), 1u) << "no second box";
+    EXPECT_EQ(QFileInfo(pathOf("SaveChart.txt")).size(), 17319);
+}
+
+TEST_F(CommandTest, LoadOfAnEmptyFileAddsNoFullStopAfterTheBracket) {
+    QFile empty(pathOf("SaveChart.txt"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    ErrorBoxWatcher watcher;
+    form().Load1->trigger();
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    EXPECT_EQ(watcher.seen()[0].text, QStringLiteral("List index out of bounds (0)"));
+    EXPECT_EQ(form().Chart2->SeriesCount(), 0);
+}
+
+}  // namespace

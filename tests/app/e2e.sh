@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# End to end with a real window: starts the built program in an empty folder under Xvfb (no window
+# manager), drives the menu with the keyboard as a user would, checks the saved file, loads it back,
+# closes the window and checks that the program ends by itself. Keeps a picture of the window.
+# Usage: e2e.sh PROGRAM X11CLOSE ARTEFACT_DIR
+set -euo pipefail
+
+if [ -z "${VEMOLIN_E2E_DISPLAY:-}" ]; then
+    exec env VEMOLIN_E2E_DISPLAY=1 timeout --kill-after=10 120 \
+        xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+fi
+
+program=$(realpath "$1")
+x11close=$(realpath "$2")
+artefacts=$(mkdir -p "$3" && realpath "$3")
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$artefacts/failure.png" 2>/dev/null || true
+    exit 1
+}
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+no_error_box() {
+    # Error boxes are captioned with the program's title.
+    ! xdotool search --name '^vemolin$' >/dev/null 2>&1 || fail "an error box is open after $1"
+}
+file_complete() { [ -f SaveChart.txt ] && [ "$(stat -c %s SaveChart.txt)" -eq 17319 ]; }
+# Opens "&File" with Alt+F and chooses the item $1 steps below the first.
+menu_command() {
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers alt+f
+    sleep 0.3
+    for ((i = 0; i < $1; i++)); do xdotool key Down; done
+    xdotool key Return
+}
+
+cd "$work"
+"$program" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Test vemolin\.\.\.$' | head -n 1) ||
+    fail "the main window did not appear"
+sleep 0.5
+
+geometry=$(xdotool getwindowgeometry "$window")
+grep -q 'Position: 442,49' <<<"$geometry" || fail "window not at 442,49: $geometry"
+grep -q 'Geometry: 600x800' <<<"$geometry" || fail "window not 600x800: $geometry"
+
+menu_command 0  # Save
+wait_for 100 file_complete || fail "SaveChart.txt is not 17,319 bytes: $(ls -l)"
+[ "$(head -n 1 SaveChart.txt | od -An -c | tr -s ' ')" = " 0 0 0 4 \r \n" ] ||
+    fail "first line is not \"0 0 0 4 \" CR LF: $(head -n 1 SaveChart.txt | od -c)"
+no_error_box Save
+
+menu_command 1  # Load
+sleep 1
+no_error_box Load
+import -window "$window" "$artefacts/window.png" || fail "no picture of the window"
+
+"$x11close" "$window" || fail "cannot ask the window to close"
+wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close (a question?)"
+rc=0
+wait "$pid" || rc=$?
+pid=
+[ "$rc" -eq 0 ] || fail "the program exited with $rc"
+echo "PASS: saved, loaded and closed; picture in $artefacts/window.png"
