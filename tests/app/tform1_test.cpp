@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "decimalseparator.h"
 #include "formfixture.h"
 #include "printers.h"
 #include "tchart.h"
@@ -106,6 +107,15 @@ TEST_F(WindowTest, UpperChartHoldsTheFilledCurvesBeforeTheFirstShow) {
 
     form().show();  // the creation event does not run again
     EXPECT_EQ(form().Series1->Count(), 301u);
+}
+
+TEST_F(WindowTest, LocaleChangeReadsTheSeparatorAgain) {
+    const char before = chartfile::DecimalSeparator;
+    chartfile::DecimalSeparator = '#';  // never a locale's
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&form(), &change);
+    EXPECT_EQ(chartfile::DecimalSeparator, chartfile::localeDecimalSeparator());
+    chartfile::DecimalSeparator = before;
 }
 
 }  // namespace
