@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -64,6 +65,18 @@ TEST_F(CommandTest, LoadOfAnEmptyFileAddsNoFullStopAfterTheBracket) {
     ASSERT_EQ(watcher.seen().size(), 1u);
     EXPECT_EQ(watcher.seen()[0].text, QStringLiteral("List index out of bounds (0)"));
     EXPECT_EQ(form().Chart2->SeriesCount(), 0);
+}
+
+TEST_F(CommandTest, SaveThatCannotCreateTheFileShowsWhyAndLeavesTheChartAlone) {
+    ASSERT_TRUE(QDir().mkdir(pathOf("SaveChart.txt")));
+    ErrorBoxWatcher watcher;
+    form().Save1->trigger();
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    EXPECT_EQ(
+        watcher.seen()[0].text,
+        QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(pathOf("SaveChart.txt")));
+    EXPECT_EQ(form().Chart1->SeriesCount(), 3);
+    EXPECT_EQ(form().Series1->Count(), 301u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ fi
 program=$(realpath "$1")
 x11close=$(realpath "$2")
 artefacts=$(mkdir -p "$3" && realpath "$3")
+rm -f "$artefacts/window.png" "$artefacts/failure.png"
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -37,7 +38,7 @@ wait_for() {
 }
 no_error_box() {
     # Error boxes are captioned with the program's title.
-    ! xdotool search --name '^vemolin$' >/dev/null 2>&1 || fail "an error box is open after $1"
+    ! xdotool search --onlyvisible --name '^vemolin$' >/dev/null 2>&1 || fail "an error box is open after $1"
 }
 file_complete() { [ -f SaveChart.txt ] && [ "$(stat -c %s SaveChart.txt)" -eq 17319 ]; }
 # Opens "&File" with Alt+F and chooses the item $1 steps below the first.
