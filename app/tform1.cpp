@@ -13,7 +13,7 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-const std::string kChartFileName = "SaveChart.txt";
+constexpr char kChartFileName[] = "SaveChart.txt";
 }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
