@@ -8,6 +8,8 @@ tables in chartfile/powersoften.cpp:
     numbertext_model.py tables          the 10^k factors rounded to extended, as hex literals
     numbertext_model.py write SEED N    N random doubles: bits, rule's text, exact 15-digit text
     numbertext_model.py read SEED N     N random texts: text, extended result as sign/exp/significand
+    numbertext_model.py golden-write 0xBITS...   C++ table rows {bits, rule's text}
+    numbertext_model.py golden-read TEXT...      C++ table rows {text, extended result}
 """
 import random
 import struct
@@ -232,6 +234,15 @@ def main():
         print("mid:", ", ".join(hex_literal(f) for f in MID))
         print("big:", ", ".join(hex_literal(big(k)) for k in range(10)))
         print("big(10) overflows:", big(10) == INF)
+    elif what == "golden-write":
+        for b in sys.argv[2:]:
+            x = struct.unpack("<d", struct.pack("<Q", int(b, 16)))[0]
+            print('    {0x%016X, "%s"},' % (int(b, 16), number_to_text(x)))
+    elif what == "golden-read":
+        for text in sys.argv[2:]:
+            v = text_to_number(text)
+            lit = "0.0L" if v == 0 else ("-" if v < 0 else "") + hex_literal(abs(v))
+            print('    {"%s", %s},' % (text, lit))
     elif what == "write":
         rng = random.Random(int(sys.argv[2]))
         for _ in range(int(sys.argv[3])):
