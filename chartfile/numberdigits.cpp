@@ -16,20 +16,14 @@ constexpr std::uint64_t e15 = 10 * e14;
 constexpr std::uint64_t e17 = 100 * e15;
 constexpr std::uint64_t e18 = 10 * e17;
 
-// A value 0 <= p < 2^64 rounded to an integer, ties to even, read off its significand.
+// A value 0 <= p < 2^64 rounded to an integer, ties to even. From 2^63 on p is an integer
+// already, and the subtraction is exact.
 std::uint64_t roundToInteger(long double p) {
-    const ExtendedParts parts = extendedParts(p);
-    const int shift = 63 - parts.exponent;
-    if (shift <= 0) {
-        return parts.significand;
+    constexpr long double two63 = 0x1p63L;
+    if (p < two63) {
+        return std::uint64_t(roundToInt64(p));
     }
-    if (shift > 64) {
-        return 0;
-    }
-    const std::uint64_t whole = shift == 64 ? 0 : parts.significand >> shift;
-    const std::uint64_t rest = parts.significand - (shift == 64 ? 0 : whole << shift);
-    const std::uint64_t half = std::uint64_t(1) << (shift - 1);
-    return whole + (rest > half || (rest == half && (whole & 1)));
+    return std::uint64_t(roundToInt64(p - two63)) + (std::uint64_t(1) << 63);
 }
 
 std::uint64_t intermediate(long double v, int exponent) {
@@ -41,7 +35,7 @@ std::uint64_t intermediate(long double v, int exponent) {
 DecimalDigits decimalDigits18(double magnitude) {
     const long double v = magnitude;
     // floor(e2 * log10(2)) + 1 from below: 19728 / 65536 is just under log10(2).
-    int exponent = (extendedParts(v).exponent * 19728 >> 16) + 1;
+    int exponent = (widenedExponent(magnitude) * 19728 >> 16) + 1;
     std::uint64_t r = intermediate(v, exponent);
     // For some tiny values the estimate comes out one too high and leaves 17 digits; form the
     // product again so that there are always 18.

@@ -1,6 +1,8 @@
 #include "numberscan.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace chartfile {
 
@@ -8,6 +10,14 @@ namespace {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// All of eight characters are digits: every byte is 0x3? and stays 0x3? when 6 is added.
+bool eightDigits(const char* p) {
+    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0, threes = 0x3030303030303030;
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return (v & high) == threes && ((v + 0x0606060606060606) & high) == threes;
 }
 
 class Cursor {
@@ -24,6 +34,9 @@ class Cursor {
     }
     std::string_view takeDigits() {
         const std::size_t start = pos_;
+        while (text_.size() - pos_ >= 8 && eightDigits(text_.data() + pos_)) {
+            pos_ += 8;
+        }
         while (!atEnd() && isDigit(text_[pos_])) {
             ++pos_;
         }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "errors.h"
 #include "numberdigits.h"
@@ -77,16 +79,28 @@ constexpr char twoDigits[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+void twoDigitChars(unsigned n, char* out) {
+    out[0] = twoDigits[2 * n];
+    out[1] = twoDigits[2 * n + 1];
+}
+
+// 0 <= n < 10^8 as 8 characters, in two independent halves.
+void eightDigitChars(std::uint32_t n, char* out) {
+    const std::uint32_t high = n / 10000, low = n % 10000;
+    twoDigitChars(high / 100, out);
+    twoDigitChars(high % 100, out + 2);
+    twoDigitChars(low / 100, out + 4);
+    twoDigitChars(low % 100, out + 6);
+}
+
 // The 15 digits of 10^14 <= d < 10^15 as characters; returns the count without trailing zeros.
 int digitChars(std::uint64_t d, char (&out)[16]) {
-    out[0] = char('0' + d / 100'000'000'000'000);
-    d %= 100'000'000'000'000;
-    for (int i = 13; i >= 1; i -= 2) {
-        const unsigned pair = unsigned(d % 100);
-        d /= 100;
-        out[i] = twoDigits[2 * pair];
-        out[i + 1] = twoDigits[2 * pair + 1];
-    }
+    const auto high = std::uint32_t(d / 100'000'000), low = std::uint32_t(d % 100'000'000);
+    // high has 7 digits: write 8 and drop the leading zero.
+    char first[8];
+    eightDigitChars(high, first);
+    std::memcpy(out, first + 1, 7);
+    eightDigitChars(low, out + 7);
     int count = 15;
     while (out[count - 1] == '0') {
         --count;
@@ -103,29 +117,92 @@ int digitChars(std::uint64_t d, char (&out)[16]) {
     throw EConvertError(message);
 }
 
-// The digits as an integer, acc * 10 + d with each step rounded to extended. Up to 19 digits
-// the integer stays below 2^64 and every step is exact, so those are summed in 64 bits.
-long double accumulate(std::string_view integerDigits, std::string_view fractionDigits) {
-    std::uint64_t exact = 0;
-    int exactCount = 0;
-    long double acc = 0;
-    bool wide = false;
-    for (std::string_view part : {integerDigits, fractionDigits}) {
-        for (char c : part) {
-            const int d = c - '0';
-            if (!wide) {
-                exact = exact * 10 + unsigned(d);
-                if (++exactCount == 19) {
-                    acc = static_cast<long double>(exact);
-                    wide = true;
-                }
-                continue;
-            }
-            acc = acc * 10;
-            acc = acc + d;
-        }
+// Eight digit characters as their value: each step adds neighbours, one digit, then two, then
+// four, all lanes at once.
+std::uint32_t eightDigitsValue(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    v -= 0x3030303030303030;
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+    return std::uint32_t((v * 10000 + (v >> 32)) & 0xFFFFFFFF);
+}
+
+std::uint32_t fourDigitsValue(const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    v -= 0x30303030;
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF;
+    return (v * 100 + (v >> 16)) & 0xFFFF;
+}
+
+// The digits are summed as an integer, acc * 10 + d with each step rounded to extended. While
+// the integer has at most 19 digits it stays below 2^64 and every such step is exact, so up to
+// 19 digits are summed in 64 bits, eight or four at a time where they come in a row; only
+// digits after those need extended steps.
+std::uint64_t sumExactly(const char* p, std::size_t count) {
+    std::uint64_t sum = 0;
+    for (; count >= 8; count -= 8, p += 8) {
+        sum = sum * 100'000'000 + eightDigitsValue(p);
     }
-    return wide ? acc : static_cast<long double>(exact);
+    if (count >= 4) {
+        sum = sum * 10000 + fourDigitsValue(p);
+        count -= 4;
+        p += 4;
+    }
+    for (; count != 0; --count, ++p) {
+        sum = sum * 10 + unsigned(*p - '0');
+    }
+    return sum;
+}
+
+constexpr std::uint64_t powersOfTen[20] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000,
+                                           100000000000000000,
+                                           1000000000000000000,
+                                           10000000000000000000u};
+
+long double sumInExtended(long double acc, std::string_view digits) {
+    for (char c : digits) {
+        acc = acc * 10;
+        acc = acc + (c - '0');
+    }
+    return acc;
+}
+
+long double digitsValue(std::string_view integerDigits, std::string_view fractionDigits) {
+    constexpr std::size_t exactDigits = 19;
+    if (integerDigits.size() + fractionDigits.size() <= exactDigits) {
+        const std::uint64_t sum =
+            sumExactly(integerDigits.data(), integerDigits.size()) *
+                powersOfTen[fractionDigits.size()] +
+            sumExactly(fractionDigits.data(), fractionDigits.size());
+        return static_cast<long double>(sum);
+    }
+    if (integerDigits.size() >= exactDigits) {
+        const long double acc = static_cast<long double>(sumExactly(integerDigits.data(), exactDigits));
+        return sumInExtended(sumInExtended(acc, integerDigits.substr(exactDigits)), fractionDigits);
+    }
+    const std::size_t fromFraction = exactDigits - integerDigits.size();
+    const std::uint64_t sum =
+        sumExactly(integerDigits.data(), integerDigits.size()) * powersOfTen[fromFraction] +
+        sumExactly(fractionDigits.data(), fromFraction);
+    return sumInExtended(static_cast<long double>(sum), fractionDigits.substr(fromFraction));
 }
 
 }  // namespace
@@ -152,26 +229,18 @@ long double textToNumber(std::string_view text, char decimalSeparator) {
         notANumber(text);
     }
     const ScannedNumber& n = scan.number;
-    const long double digits = accumulate(n.integerDigits, n.fractionDigits);
+    const long double digits = digitsValue(n.integerDigits, n.fractionDigits);
     const long long power =
         static_cast<long long>(n.exponent) - static_cast<long long>(n.fractionDigits.size());
     const long double v = scaleByPowerOfTen(digits, power);
     // Infinite past the extended range; not a number where a digit string too long for the
     // range meets an infinite divisor.
-    if (!std::isfinite(v)) {
+    if (!(std::fabs(v) <= std::numeric_limits<long double>::max())) {
         notANumber(text);
     }
     return n.negative ? -v : v;
 }
 
-double toDouble(long double value) {
-    // DBL_MAX plus half its last step: from there on (a tie that rounds to even) the nearest
-    // double is infinite. Checked here because the conversion itself raises nothing.
-    constexpr long double limit = 0x1.fffffffffffff8p+1023L;
-    if (value >= limit || value <= -limit) {
-        throw EOverflow("Floating point overflow");
-    }
-    return static_cast<double>(value);
-}
+void detail::throwOverflow() { throw EOverflow("Floating point overflow"); }
 
 }  // namespace chartfile
