@@ -18,7 +18,7 @@ constexpr std::uint64_t e18 = 10 * e17;
 
 // A value 0 <= p < 2^64 rounded to an integer, ties to even. From 2^63 on p is an integer
 // already, and the subtraction is exact.
-std::uint64_t roundToInteger(long double p) {
+[[gnu::always_inline]] inline std::uint64_t roundToInteger(long double p) {
     constexpr long double two63 = 0x1p63L;
     if (p < two63) {
         return std::uint64_t(roundToInt64(p));
@@ -26,7 +26,7 @@ std::uint64_t roundToInteger(long double p) {
     return std::uint64_t(roundToInt64(p - two63)) + (std::uint64_t(1) << 63);
 }
 
-std::uint64_t intermediate(long double v, int exponent) {
+[[gnu::always_inline]] inline std::uint64_t intermediate(long double v, int exponent) {
     return roundToInteger(scaleByPowerOfTen(v, 18 - exponent));
 }
 

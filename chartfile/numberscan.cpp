@@ -22,43 +22,44 @@ bool eightDigits(const char* p) {
 
 class Cursor {
   public:
-    explicit Cursor(std::string_view text) : text_(text) {}
+    explicit Cursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
-    bool atEnd() const { return pos_ == text_.size(); }
+    bool atEnd() const { return p_ == end_; }
     bool take(char c) {
-        if (atEnd() || text_[pos_] != c) {
+        if (p_ == end_ || *p_ != c) {
             return false;
         }
-        ++pos_;
+        ++p_;
         return true;
     }
     std::string_view takeDigits() {
-        const std::size_t start = pos_;
-        while (text_.size() - pos_ >= 8 && eightDigits(text_.data() + pos_)) {
-            pos_ += 8;
+        const char* const start = p_;
+        while (end_ - p_ >= 8 && eightDigits(p_)) {
+            p_ += 8;
         }
-        while (!atEnd() && isDigit(text_[pos_])) {
-            ++pos_;
+        while (p_ != end_ && isDigit(*p_)) {
+            ++p_;
         }
-        return text_.substr(start, pos_ - start);
+        return std::string_view(start, std::size_t(p_ - start));
     }
     // Exponent digits while the value is below 500.
     int takeExponent() {
         int e = 0;
-        while (!atEnd() && isDigit(text_[pos_]) && e < 500) {
-            e = e * 10 + (text_[pos_++] - '0');
+        while (p_ != end_ && isDigit(*p_) && e < 500) {
+            e = e * 10 + (*p_++ - '0');
         }
         return e;
     }
-    bool atDigit() const { return !atEnd() && isDigit(text_[pos_]); }
+    bool atDigit() const { return p_ != end_ && isDigit(*p_); }
     void skipSpaces() {
-        while (take(' ')) {
+        while (p_ != end_ && *p_ == ' ') {
+            ++p_;
         }
     }
 
   private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    const char* p_;
+    const char* const end_;
 };
 
 }  // namespace

@@ -23,37 +23,31 @@ namespace {
 std::string layout(bool negative, const char* digits, int count, int exponent, char separator) {
     char buf[32];
     char* out = buf;
-    if (negative) {
-        *out++ = '-';
-    }
+    *out = '-';
+    out += negative;
     if (exponent >= -3 && exponent <= 15) {
         if (exponent <= 0) {
-            *out++ = '0';
-            *out++ = separator;
-            for (int i = 0; i < -exponent; ++i) {
-                *out++ = '0';
-            }
-            for (int i = 0; i < count; ++i) {
-                *out++ = digits[i];
-            }
+            std::memcpy(out, "0.000", 2 - exponent);
+            out[1] = separator;
+            out += 2 - exponent;
+            std::memcpy(out, digits, count);
+            out += count;
+        } else if (count <= exponent) {
+            std::memcpy(out, digits, count);
+            std::memset(out + count, '0', exponent - count);
+            out += exponent;
         } else {
-            for (int i = 0; i < exponent; ++i) {
-                *out++ = i < count ? digits[i] : '0';
-            }
-            if (count > exponent) {
-                *out++ = separator;
-                for (int i = exponent; i < count; ++i) {
-                    *out++ = digits[i];
-                }
-            }
+            std::memcpy(out, digits, exponent);
+            out[exponent] = separator;
+            std::memcpy(out + exponent + 1, digits + exponent, count - exponent);
+            out += count + 1;
         }
     } else {
         *out++ = digits[0];
         if (count > 1) {
             *out++ = separator;
-            for (int i = 1; i < count; ++i) {
-                *out++ = digits[i];
-            }
+            std::memcpy(out, digits + 1, count - 1);
+            out += count - 1;
         }
         *out++ = 'E';
         int e = exponent - 1;
@@ -61,15 +55,14 @@ std::string layout(bool negative, const char* digits, int count, int exponent, c
             *out++ = '-';
             e = -e;
         }
-        char tmp[8];
-        int n = 0;
-        do {
-            tmp[n++] = char('0' + e % 10);
-            e /= 10;
-        } while (e != 0);
-        while (n > 0) {
-            *out++ = tmp[--n];
+        // At most three digits: doubles reach 10^308 and 10^-324.
+        if (e >= 100) {
+            *out++ = char('0' + e / 100);
         }
+        if (e >= 10) {
+            *out++ = char('0' + e / 10 % 10);
+        }
+        *out++ = char('0' + e % 10);
     }
     return std::string(buf, out);
 }
@@ -79,13 +72,13 @@ constexpr char twoDigits[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-void twoDigitChars(unsigned n, char* out) {
+[[gnu::always_inline]] inline void twoDigitChars(unsigned n, char* out) {
     out[0] = twoDigits[2 * n];
     out[1] = twoDigits[2 * n + 1];
 }
 
 // 0 <= n < 10^8 as 8 characters, in two independent halves.
-void eightDigitChars(std::uint32_t n, char* out) {
+[[gnu::always_inline]] inline void eightDigitChars(std::uint32_t n, char* out) {
     const std::uint32_t high = n / 10000, low = n % 10000;
     twoDigitChars(high / 100, out);
     twoDigitChars(high % 100, out + 2);
@@ -188,14 +181,14 @@ long double sumInExtended(long double acc, std::string_view digits) {
 long double digitsValue(std::string_view integerDigits, std::string_view fractionDigits) {
     constexpr std::size_t exactDigits = 19;
     if (integerDigits.size() + fractionDigits.size() <= exactDigits) {
-        const std::uint64_t sum =
-            sumExactly(integerDigits.data(), integerDigits.size()) *
-                powersOfTen[fractionDigits.size()] +
-            sumExactly(fractionDigits.data(), fractionDigits.size());
+        const std::uint64_t sum = sumExactly(integerDigits.data(), integerDigits.size()) *
+                                      powersOfTen[fractionDigits.size()] +
+                                  sumExactly(fractionDigits.data(), fractionDigits.size());
         return static_cast<long double>(sum);
     }
     if (integerDigits.size() >= exactDigits) {
-        const long double acc = static_cast<long double>(sumExactly(integerDigits.data(), exactDigits));
+        const long double acc =
+            static_cast<long double>(sumExactly(integerDigits.data(), exactDigits));
         return sumInExtended(sumInExtended(acc, integerDigits.substr(exactDigits)), fractionDigits);
     }
     const std::size_t fromFraction = exactDigits - integerDigits.size();
@@ -241,6 +234,8 @@ long double textToNumber(std::string_view text, char decimalSeparator) {
     return n.negative ? -v : v;
 }
 
-void detail::throwOverflow() { throw EOverflow("Floating point overflow"); }
+void detail::throwOverflow() {
+    throw EOverflow("Floating point overflow");
+}
 
 }  // namespace chartfile

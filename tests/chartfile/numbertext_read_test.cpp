@@ -24,7 +24,7 @@ struct ReadCase {
     long double value;
 };
 
-// Values by hand: every one of these is exact in extended.
+// Values by hand: all but two of these are exact in extended.
 const ReadCase acceptedCases[] = {
     {"1.5e20", '.', 1.5e20L},
     {"1.5E20", '.', 1.5e20L},
@@ -53,6 +53,14 @@ const ReadCase acceptedCases[] = {
     {"9999999999999999999", '.', 9999999999999999999.0L},
     {"18446744073709551615", '.', 18446744073709551615.0L},
     {"0.000000000000000000000000000000000000000000000000", '.', 0.0L},
+    // Digit runs either side of eight and nineteen characters.
+    {"1234567.25", '.', 1234567.25L},
+    {"12345678.5", '.', 12345678.5L},
+    {"123456789012.5", '.', 123456789012.5L},
+    // 17 digits over 10^13, and 20 digits over 10: one rounded division each (model values).
+    {"1234.5678901234567", '.', 0x9A522C27E87EF946p-53L},
+    {"12345678901234567890", '.', 12345678901234567890.0L},
+    {"1234567890123456789.5", '.', 0x891087A3EF4C08ACp-3L},
 };
 
 TEST(TextToNumber, Accepted) {
@@ -117,6 +125,9 @@ const RejectCase rejectedCases[] = {
     {"second separator", "1.5.5", '.', ScanFailure::TrailingCharacters},
     {"space inside", "1 2", '.', ScanFailure::TrailingCharacters},
     {"two exponents", "1E5E5", '.', ScanFailure::TrailingCharacters},
+    {"slash after seven digits", "1234567/8", '.', ScanFailure::TrailingCharacters},
+    {"colon after seven digits", "1234567:8", '.', ScanFailure::TrailingCharacters},
+    {"star after eight digits", "12345678*", '.', ScanFailure::TrailingCharacters},
     {"fractional exponent", "1E5.5", '.', ScanFailure::TrailingCharacters},
     {"NUL inside",
      std::string_view("1\0"
