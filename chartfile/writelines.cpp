@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "filedescriptor.h"
@@ -108,7 +109,9 @@ struct MadeFile {
     FileDescriptor fd;
 
     MadeFile(std::string p, FileDescriptor f) : path(std::move(p)), fd(std::move(f)) {}
-    MadeFile(MadeFile&&) = default;
+    MadeFile(MadeFile&& other) noexcept
+        : path(std::exchange(other.path, {})), fd(std::move(other.fd)) {}
+    MadeFile& operator=(MadeFile&&) = delete;
     ~MadeFile() {
         fd.reset();
         if (!path.empty())

@@ -71,6 +71,11 @@ class DecimalSeparator : public ::testing::Test {
 
 }  // namespace
 
+// The C library's newlocale leaks its copy of LOCPATH on every call; only this test sets it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
 TEST_F(DecimalSeparator, ReadFromTheVariablesInTheirOrder) {
     struct Case {
         const char *all, *numeric, *lang;
