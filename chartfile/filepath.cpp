@@ -1,5 +1,8 @@
 #include "filepath.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -27,6 +30,10 @@ std::string osErrorText(int error) {
     while (!text.empty() && (static_cast<unsigned char>(text.back()) <= 0x20 || text.back() == '.'))
         text.pop_back();
     return text;
+}
+
+int notRegularFileError(mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
 EFCreateError createError(const std::string& name, int error) {

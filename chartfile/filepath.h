@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "errors.h"
@@ -13,6 +15,10 @@ std::string fullPath(const std::string& name);
 
 // The system's description of an error number without trailing blanks, controls and full stops.
 std::string osErrorText(int error);
+
+// The error for a name that is not a regular file: only those hold chart data, anything else
+// (a directory, a FIFO, a device) could block or never end.
+int notRegularFileError(mode_t mode);
 
 // "Cannot create file "<full path>". <error text>"
 EFCreateError createError(const std::string& name, int error);

@@ -30,22 +30,13 @@ TextLines splitLines(std::string_view text) {
     return lines;
 }
 
-namespace {
-
-// Only a regular file holds chart data; anything else could block or never end.
-int notRegularFileError(const struct stat& st) {
-    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-}
-
-}  // namespace
-
 TextLines readLines(const std::string& fileName) {
     // Looked at before opening: opening a device can have effects of its own.
     struct stat st {};
     if (::stat(fileName.c_str(), &st) != 0)
         throw openError(fileName, errno);
     if (!S_ISREG(st.st_mode))
-        throw openError(fileName, notRegularFileError(st));
+        throw openError(fileName, notRegularFileError(st.st_mode));
 
     FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid())
@@ -54,7 +45,7 @@ TextLines readLines(const std::string& fileName) {
     if (::fstat(fd.get(), &st) != 0)
         throw openError(fileName, errno);
     if (!S_ISREG(st.st_mode))
-        throw openError(fileName, notRegularFileError(st));
+        throw openError(fileName, notRegularFileError(st.st_mode));
     // Others may read alongside, but a writer holding the file makes the read fail.
     if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
         throw openError(fileName, errno);

@@ -68,11 +68,6 @@ std::string followLinks(const std::string& fileName) {
     throw createError(fileName, ELOOP);
 }
 
-// Only a regular file holds chart data; anything else could block or never end.
-int notRegularFileError(const struct stat& st) {
-    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-}
-
 EWriteError writeError() {
     return EWriteError("Stream write error");
 }
@@ -155,7 +150,7 @@ void replaceFile(const std::string& fileName, const std::string& target, const s
     if (::fstat(old.get(), &st) != 0)
         throw createError(fileName, errno);
     if (!S_ISREG(st.st_mode))
-        throw createError(fileName, notRegularFileError(st));
+        throw createError(fileName, notRegularFileError(st.st_mode));
     // Held until the new text has taken over: a file another program holds is not replaced.
     if (::flock(old.get(), LOCK_EX | LOCK_NB) != 0)
         throw createError(fileName, errno);
@@ -202,7 +197,7 @@ void writeLines(const TextLines& lines, const std::string& fileName) {
         if (::stat(target.c_str(), &st) == 0) {
             // Looked at before opening: opening a device can have effects of its own.
             if (!S_ISREG(st.st_mode))
-                throw createError(fileName, notRegularFileError(st));
+                throw createError(fileName, notRegularFileError(st.st_mode));
             replaceFile(fileName, target, text);
             return;
         }
