@@ -98,38 +98,34 @@ TEST(TextFile, ALongerFileIsReplacedWhole) {
 TEST(TextFile, MessagesNameTheFullPath) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "taken");
+    InDirectory in(dir.path());
+    // The current directory as the system reports it, which may differ from the name of `dir`.
+    const std::string here = std::filesystem::current_path().string() + "/";
+    const char* noEntry = "No such file or directory";
+    const std::string absolute = dir.file("SaveChart.txt");
     struct Case {
         const char* name;
         std::string create, open;
     };
-    const std::string missingDir = dir.file("missing/SaveChart.txt");
-    const std::string taken = dir.file("taken");
-    const std::string missingFile = dir.file("SaveChart.txt");
     const Case cases[] = {
-        {"missing/SaveChart.txt", createMessage(missingDir, "No such file or directory"),
-         openMessage(missingDir, "No such file or directory")},
-        {"taken", createMessage(taken, "Is a directory"), openMessage(taken, "Is a directory")},
+        {"missing/SaveChart.txt", createMessage(here + "missing/SaveChart.txt", noEntry),
+         openMessage(here + "missing/SaveChart.txt", noEntry)},
+        {"taken", createMessage(here + "taken", "Is a directory"),
+         openMessage(here + "taken", "Is a directory")},
+        {"./taken/", createMessage(here + "taken/", "Is a directory"),
+         openMessage(here + "taken/", "Is a directory")},
         // ".." is left to the system, which cannot pass through a missing directory.
-        {".//missing/../taken",
-         createMessage(dir.file("missing/../taken"), "No such file or directory"),
-         openMessage(dir.file("missing/../taken"), "No such file or directory")},
-        {"./taken/", createMessage(taken + "/", "Is a directory"),
-         openMessage(taken + "/", "Is a directory")},
-        {"SaveChart.txt", "", openMessage(missingFile, "No such file or directory")},
+        {".//missing/../taken", createMessage(here + "missing/../taken", noEntry),
+         openMessage(here + "missing/../taken", noEntry)},
+        {"SaveChart.txt", "", openMessage(here + "SaveChart.txt", noEntry)},
+        {absolute.c_str(), "", openMessage(absolute, noEntry)},
     };
-    InDirectory in(dir.path());
-    // The current directory as the system reports it, which may differ from the name of `dir`.
-    const std::string here = std::filesystem::current_path().string();
     for (const Case& c : cases) {
-        std::string create = c.create, open = c.open;
-        for (std::string* s : {&create, &open})
-            if (s->find(dir.path().string()) != std::string::npos)
-                s->replace(s->find(dir.path().string()), dir.path().string().size(), here);
-        if (!create.empty()) {
+        if (!c.create.empty()) {
             EXPECT_EQ(messageOf<chartfile::EFCreateError>([&] { writeLines(sample, c.name); }),
-                      create);
+                      c.create);
         }
-        EXPECT_EQ(messageOf<chartfile::EFOpenError>([&] { readLines(c.name); }), open);
+        EXPECT_EQ(messageOf<chartfile::EFOpenError>([&] { readLines(c.name); }), c.open);
     }
     EXPECT_EQ(dir.names(), std::set<std::string>{"taken"});
 }
