@@ -3,6 +3,8 @@
 
 base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps)
+# Only the benchmarks need these (tools/bench).
+bench_packages=(libfast-float-dev)
 
 ensure_packages() {
   local missing=() p
