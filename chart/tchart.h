@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "chartsettings.h"
@@ -36,6 +37,7 @@ private:
     void seriesColorChanged(TColor from, TColor to);
     void seriesChanged();
 
-    std::vector<TChartSeries*> series_;
+    // Loading destroys series from position 0, where a deque removes in constant time.
+    std::deque<TChartSeries*> series_;
     std::array<int, 16> paletteInUse_{};  // how many series hold each palette colour
 };
