@@ -178,6 +178,7 @@ TEST_F(LoadChart, ShiftIsAddedInExtendedPrecisionAndRoundedOnce) {
 
     ASSERT_EQ(load().kind, "");
     ASSERT_EQ(chart->SeriesCount(), 2);
+    ASSERT_EQ(chart->Series(1)->Count(), 1u);
     EXPECT_TRUE(sameDouble(chart->Series(1)->YValues()[0], 1.0));
 }
 
