@@ -1,5 +1,6 @@
 #include "numberscan.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,17 +13,20 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// All of eight characters are digits: every byte is 0x3? and stays 0x3? when 6 is added.
-bool eightDigits(const char* p) {
+// How many of the eight characters in v, first in memory first, are digits before the first
+// other one. A digit byte is 0x3? and stays 0x3? when 6 is added; a carry out of a byte only
+// reaches bytes after it.
+int leadingDigits(std::uint64_t v) {
     constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0, threes = 0x3030303030303030;
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return (v & high) == threes && ((v + 0x0606060606060606) & high) == threes;
+    const std::uint64_t other =
+        ((v & high) ^ threes) | (((v + 0x0606060606060606) & high) ^ threes);
+    return other == 0 ? 8 : std::countr_zero(other) / 8;
 }
 
 class Cursor {
   public:
-    explicit Cursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit Cursor(std::string_view text)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
     bool atEnd() const { return p_ == end_; }
     bool take(char c) {
@@ -32,13 +36,29 @@ class Cursor {
         ++p_;
         return true;
     }
+    // Eight characters at a time; near the end, the last eight of the text moved down so that
+    // the bytes past the end read as zeros.
     std::string_view takeDigits() {
         const char* const start = p_;
-        while (end_ - p_ >= 8 && eightDigits(p_)) {
-            p_ += 8;
-        }
-        while (p_ != end_ && isDigit(*p_)) {
-            ++p_;
+        for (;;) {
+            const std::size_t left = std::size_t(end_ - p_);
+            std::uint64_t v;
+            if (left >= 8) {
+                std::memcpy(&v, p_, sizeof v);
+            } else if (left != 0 && end_ - begin_ >= 8) {
+                std::memcpy(&v, end_ - 8, sizeof v);
+                v >>= 8 * (8 - left);
+            } else {
+                while (p_ != end_ && isDigit(*p_)) {
+                    ++p_;
+                }
+                break;
+            }
+            const int n = leadingDigits(v);
+            p_ += n;
+            if (n < 8) {
+                break;
+            }
         }
         return std::string_view(start, std::size_t(p_ - start));
     }
@@ -58,6 +78,7 @@ class Cursor {
     }
 
   private:
+    const char* const begin_;
     const char* p_;
     const char* const end_;
 };

@@ -133,22 +133,6 @@ std::uint32_t fourDigitsValue(const char* p) {
 // the integer has at most 19 digits it stays below 2^64 and every such step is exact, so up to
 // 19 digits are summed in 64 bits, eight or four at a time where they come in a row; only
 // digits after those need extended steps.
-std::uint64_t sumExactly(const char* p, std::size_t count) {
-    std::uint64_t sum = 0;
-    for (; count >= 8; count -= 8, p += 8) {
-        sum = sum * 100'000'000 + eightDigitsValue(p);
-    }
-    if (count >= 4) {
-        sum = sum * 10000 + fourDigitsValue(p);
-        count -= 4;
-        p += 4;
-    }
-    for (; count != 0; --count, ++p) {
-        sum = sum * 10 + unsigned(*p - '0');
-    }
-    return sum;
-}
-
 constexpr std::uint64_t powersOfTen[20] = {1,
                                            10,
                                            100,
@@ -170,6 +154,41 @@ constexpr std::uint64_t powersOfTen[20] = {1,
                                            1000000000000000000,
                                            10000000000000000000u};
 
+// The last 1 to 7 digits before end as one eight-digit step: the bytes before them, which lie
+// inside the text, are taken as leading zeros.
+std::uint32_t lastDigitsValue(const char* end, std::size_t count) {
+    std::uint64_t v;
+    std::memcpy(&v, end - 8, sizeof v);
+    const std::uint64_t before = (std::uint64_t(1) << (8 * (8 - count))) - 1;
+    v = (v & ~before) | (0x3030303030303030 & before);
+    char bytes[8];
+    std::memcpy(bytes, &v, sizeof v);
+    return eightDigitsValue(bytes);
+}
+
+// Up to 19 digit characters from p as an integer; text is where the whole text starts.
+std::uint64_t sumExactly(const char* text, const char* p, std::size_t count) {
+    std::uint64_t sum = 0;
+    for (; count >= 8; count -= 8, p += 8) {
+        sum = sum * 100'000'000 + eightDigitsValue(p);
+    }
+    if (count == 0) {
+        return sum;
+    }
+    if (p + count - text >= 8) {
+        return sum * powersOfTen[count] + lastDigitsValue(p + count, count);
+    }
+    if (count >= 4) {
+        sum = sum * 10000 + fourDigitsValue(p);
+        count -= 4;
+        p += 4;
+    }
+    for (; count != 0; --count, ++p) {
+        sum = sum * 10 + unsigned(*p - '0');
+    }
+    return sum;
+}
+
 long double sumInExtended(long double acc, std::string_view digits) {
     for (char c : digits) {
         acc = acc * 10;
@@ -178,23 +197,24 @@ long double sumInExtended(long double acc, std::string_view digits) {
     return acc;
 }
 
-long double digitsValue(std::string_view integerDigits, std::string_view fractionDigits) {
+long double digitsValue(const char* text, std::string_view integerDigits,
+                        std::string_view fractionDigits) {
     constexpr std::size_t exactDigits = 19;
     if (integerDigits.size() + fractionDigits.size() <= exactDigits) {
-        const std::uint64_t sum = sumExactly(integerDigits.data(), integerDigits.size()) *
+        const std::uint64_t sum = sumExactly(text, integerDigits.data(), integerDigits.size()) *
                                       powersOfTen[fractionDigits.size()] +
-                                  sumExactly(fractionDigits.data(), fractionDigits.size());
+                                  sumExactly(text, fractionDigits.data(), fractionDigits.size());
         return static_cast<long double>(sum);
     }
     if (integerDigits.size() >= exactDigits) {
         const long double acc =
-            static_cast<long double>(sumExactly(integerDigits.data(), exactDigits));
+            static_cast<long double>(sumExactly(text, integerDigits.data(), exactDigits));
         return sumInExtended(sumInExtended(acc, integerDigits.substr(exactDigits)), fractionDigits);
     }
     const std::size_t fromFraction = exactDigits - integerDigits.size();
     const std::uint64_t sum =
-        sumExactly(integerDigits.data(), integerDigits.size()) * powersOfTen[fromFraction] +
-        sumExactly(fractionDigits.data(), fromFraction);
+        sumExactly(text, integerDigits.data(), integerDigits.size()) * powersOfTen[fromFraction] +
+        sumExactly(text, fractionDigits.data(), fromFraction);
     return sumInExtended(static_cast<long double>(sum), fractionDigits.substr(fromFraction));
 }
 
@@ -222,7 +242,7 @@ long double textToNumber(std::string_view text, char decimalSeparator) {
         notANumber(text);
     }
     const ScannedNumber& n = scan.number;
-    const long double digits = digitsValue(n.integerDigits, n.fractionDigits);
+    const long double digits = digitsValue(text.data(), n.integerDigits, n.fractionDigits);
     const long long power =
         static_cast<long long>(n.exponent) - static_cast<long long>(n.fractionDigits.size());
     const long double v = scaleByPowerOfTen(digits, power);

@@ -80,7 +80,10 @@ Digits digitsOf(const std::string& text) {
     const std::size_t first = all.find_first_not_of('0');
     const std::size_t last = all.find_last_not_of('0');
     Digits d;
-    d.digits = (mantissa[0] == '-' ? "-" : "") + all.substr(first, last - first + 1);
+    if (mantissa[0] == '-') {
+        d.digits.push_back('-');
+    }
+    d.digits.append(all, first, last - first + 1);
     d.exponent =
         beforePoint - 1 - int(first) + (e == std::string::npos ? 0 : std::atoi(&text[e + 1]));
     return d;

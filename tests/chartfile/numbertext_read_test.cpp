@@ -106,7 +106,7 @@ struct RejectCase {
 };
 
 const std::string manyNines(6000, '9');
-const std::string zeroPointManyNines = "0." + manyNines;
+const std::string zeroPointManyNines = std::string("0.").append(manyNines);
 
 const RejectCase rejectedCases[] = {
     {"empty", "", '.', ScanFailure::NoDigits},
@@ -146,8 +146,8 @@ const RejectCase rejectedCases[] = {
 
 TEST(TextToNumber, RejectedWithTheTextInTheMessage) {
     for (const RejectCase& c : rejectedCases) {
-        const std::string expected =
-            "'" + std::string(c.text) + "' is not a valid floating point value";
+        std::string expected = "'";
+        expected.append(c.text).append("' is not a valid floating point value");
         try {
             const long double v = textToNumber(c.text, c.separator);
             ADD_FAILURE() << c.name << ": read as " << describe(v);
