@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,10 @@ inline ::testing::AssertionResult sameDouble(double got, double want) {
 // A window owning a chart styled as the lower view (black panel, back wall unset), working in a
 // fresh temporary directory that is also the current directory, as "Load" reads a bare file name.
 class LoadFixture : public ::testing::Test {
-  protected:
+  public:
     static constexpr const char* kFile = "SaveChart.txt";
 
+  protected:
     LoadFixture() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "loadchart-XXXXXX").string();
@@ -73,6 +75,11 @@ class LoadFixture : public ::testing::Test {
     void writeFile(const std::string& bytes) {
         std::ofstream out(dir_ / kFile, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string readFile() const {
+        std::ifstream in(dir_ / kFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     Outcome load(char separator = '.') {

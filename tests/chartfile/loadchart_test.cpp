@@ -10,6 +10,7 @@
 #include "loadchart_fixture.h"
 #include "numbertext.h"
 #include "samplecurves.h"
+#include "savechart.h"
 
 namespace {
 
@@ -43,6 +44,19 @@ StartupFile startupFile() {
     return f;
 }
 
+// Saves an upper chart as the window has it right after start-up.
+void saveStartupChart() {
+    QWidget window;
+    auto* chart1 = new TChart(&window);
+    std::array<TFastLineSeries*, 3> series{};
+    for (TFastLineSeries*& s : series) {
+        s = new TFastLineSeries(&window);
+        s->setParentChart(chart1);
+    }
+    curves::fillSampleCurves(*series[0], *series[1], *series[2]);
+    chartfile::saveChart(*chart1, LoadFixture::kFile, '.');
+}
+
 double readBack(const std::string& text) {
     return chartfile::toDouble(chartfile::textToNumber(text, '.'));
 }
@@ -70,7 +84,8 @@ TEST_F(LoadChart, StartupFileGivesThreeLineSeriesShiftedByTheirColumn) {
     const std::array<std::string, 4> line1 = {"1", "0.279025894976501", "0.069809625749134",
                                               "3.99939078062557"};
     ASSERT_EQ(file.cells[1], line1);
-    writeFile(file.text);
+    saveStartupChart();
+    ASSERT_EQ(readFile(), file.text);
 
     ASSERT_EQ(load().kind, "");
     ASSERT_EQ(chart->SeriesCount(), 3);
@@ -178,6 +193,7 @@ TEST_F(LoadChart, ShiftIsAddedInExtendedPrecisionAndRoundedOnce) {
 
     ASSERT_EQ(load().kind, "");
     ASSERT_EQ(chart->SeriesCount(), 2);
+    ASSERT_EQ(chart->Series(1)->Count(), 1u);
     EXPECT_TRUE(sameDouble(chart->Series(1)->YValues()[0], 1.0));
 }
 
