@@ -72,7 +72,7 @@ double titleHeight(const TAxisTitle& title) {
     return QFontMetricsF(toQFont(title.Font)).height() + kGap;
 }
 
-// Labels at `pixels` along the axis, each box placed by `place` from its extent and position,
+// The labels of the axis' ticks, each box placed by `place` from its extent and the tick's pixel,
 // then shifted into [lo, hi] along the axis; one that would overlap the last kept is left out.
 template <typename Place>
 std::vector<PlacedText> placeLabels(const AxisText& text, const AxisLayout& axis, double lo,
@@ -163,7 +163,7 @@ ChartLayout layOutChart(const TChart& chart, const QRect& bounds) {
                                                        titleHeight(chart.BottomAxis.Title) -
                                                        bottomAcross - kGap - bottomTicks));
 
-    AxisLayout left{&chart.LeftAxis, true, {}, {}, {}, {}, {}};
+    AxisLayout left{.settings = &chart.LeftAxis, .vertical = true};
     const double plotHeight = plotBottom - plotTop;
     if (yRange && plotHeight > 0) {
         left.ticks = chooseAxisTicks(*yRange, plotHeight,
@@ -180,8 +180,9 @@ ChartLayout layOutChart(const TChart& chart, const QRect& bounds) {
     l.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
     l.mapping = ChartMapping(xRange.value_or(AxisRange{}), yRange.value_or(AxisRange{}), l.plot);
 
-    AxisLayout bottom{&chart.BottomAxis, false, {}, {}, {}, {}, {}};
-    bottom.line = QLine(l.plot.bottomLeft(), l.plot.bottomRight());
+    AxisLayout bottom{.settings = &chart.BottomAxis,
+                      .vertical = false,
+                      .line = QLine(l.plot.bottomLeft(), l.plot.bottomRight())};
     if (xRange) {
         bottom.ticks = chooseAxisTicks(*xRange, l.plot.width() - 1, [&](const AxisTicks& t) {
             return bottomText.alongExtent(t);
@@ -221,15 +222,12 @@ ChartLayout layOutChart(const TChart& chart, const QRect& bounds) {
     l.axes.push_back(std::move(bottom));
     l.axes.push_back(std::move(left));
     if (chart.SeriesCount() == 0) {
-        l.axes.push_back(
-            {&chart.BottomAxis, false, QLine(l.plot.topLeft(), l.plot.topRight()), {}, {}, {}, {}});
-        l.axes.push_back({&chart.LeftAxis,
-                          true,
-                          QLine(l.plot.topRight(), l.plot.bottomRight()),
-                          {},
-                          {},
-                          {},
-                          {}});
+        l.axes.push_back({.settings = &chart.BottomAxis,
+                          .vertical = false,
+                          .line = QLine(l.plot.topLeft(), l.plot.topRight())});
+        l.axes.push_back({.settings = &chart.LeftAxis,
+                          .vertical = true,
+                          .line = QLine(l.plot.topRight(), l.plot.bottomRight())});
     }
     return l;
 }

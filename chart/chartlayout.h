@@ -24,11 +24,11 @@ struct PlacedText {
 struct AxisLayout {
     const TChartAxis* settings = nullptr;  // pens and fonts
     bool vertical = false;
-    QLine line;
-    AxisTicks ticks;
-    std::vector<double> tickPixels;  // where each tick meets the axis, along it
-    std::vector<PlacedText> labels;  // never overlapping; a label that would is left out
-    PlacedText title;                // empty text without a caption
+    QLine line{};
+    AxisTicks ticks{};
+    std::vector<double> tickPixels{};  // where each tick meets the axis, along it
+    std::vector<PlacedText> labels{};  // never overlapping; a label that would is left out
+    PlacedText title{};                // empty text without a caption
 };
 
 struct LegendRowLayout {
