@@ -104,6 +104,7 @@ void paintLegend(QPainter& p, const TChart& chart, const ChartLayout& l) {
 
 void paintChart(QPainter& p, const TChart& chart, const ChartLayout& l) {
     PainterSaver saver(p);
+    p.setClipRect(l.bounds, Qt::IntersectClip);  // labels and text wider than a tiny chart
     p.fillRect(l.bounds, toQColor(chart.Color));
     for (const PlacedText& t : l.titleLines)
         paintText(p, t, chart.Title.Font);

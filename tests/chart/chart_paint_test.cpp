@@ -428,3 +428,46 @@ TEST(ChartPaint, SharpOnADoubleDensityDevice) {
                          clRed),
               3 * countColor(one, l.plot, clRed));
 }
+
+TEST(ChartPaint, PaintsOnlyInsideItsBoundsAtAnySize) {
+    SampleChart f;
+    for (QRect bounds : {QRect(50, 30, 300, 200), QRect(7, 9, 40, 30), QRect(3, 3, 10, 10),
+                         QRect(5, 5, 1, 1), QRect(5, 5, 0, 0)}) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        {
+            QPainter p(&image);
+            f.chart->paint(p, bounds);
+        }
+        const int outside = image.width() * image.height() - bounds.width() * bounds.height();
+        int untouched = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                untouched += !bounds.contains(x, y) && colorAt(image, x, y) == 0xFF00FF;
+            }
+        }
+        EXPECT_EQ(untouched, outside) << bounds.width() << "x" << bounds.height();
+    }
+}
+
+TEST(ChartPaint, TextWiderThanTheChartStaysInside) {
+    StyledChart f;
+    f.chart->Title.Text = QStringList{QStringLiteral("A title far wider than the chart it tops")};
+    auto* s = f.add<TFastLineSeries>();
+    s->AddXY(-1e300, 1e300);
+    s->AddXY(1e300, -1e300);
+    const QRect bounds(60, 40, 70, 60);
+    QImage image(200, 150, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    {
+        QPainter p(&image);
+        f.chart->paint(p, bounds);
+    }
+    int touched = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            touched += !bounds.contains(x, y) && colorAt(image, x, y) != 0xFF00FF;
+        }
+    }
+    EXPECT_EQ(touched, 0);
+}
