@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "chartlayout.h"
@@ -77,7 +78,8 @@ class TChart : public QWidget {
     void seriesChanged();
     void pan();
 
-    std::vector<TChartSeries*> series_;
+    // Loading destroys series from position 0, where a deque removes in constant time.
+    std::deque<TChartSeries*> series_;
     std::array<int, 16> paletteInUse_{};  // how many series hold each palette colour
 
     char decimalSeparator_ = '.';

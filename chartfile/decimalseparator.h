@@ -13,4 +13,7 @@ char localeDecimalSeparator();
 // DecimalSeparator = localeDecimalSeparator().
 void refreshDecimalSeparator();
 
+// The one-character rule on a locale's separator text: "," -> ',', "" or a longer text -> '.'.
+char separatorFromText(const char* text);
+
 }  // namespace chartfile

@@ -12,7 +12,22 @@ std::string numberToText(double value, char decimalSeparator);
 // Reads a whole text as a number in extended precision; throws EConvertError otherwise.
 long double textToNumber(std::string_view text, char decimalSeparator);
 
-// Stores a read value as a double; throws EOverflow beyond the double range.
-double toDouble(long double value);
+// Stores a read value as a double; throws EOverflow beyond the double range. A value below it
+// gives 0 or a denormal. Inline, as a long double argument would travel through memory.
+inline double toDouble(long double value);
+
+namespace detail {
+[[noreturn]] void throwOverflow();
+}
+
+inline double toDouble(long double value) {
+    // DBL_MAX plus half its last step: from there on (a tie that rounds to even) the nearest
+    // double is infinite. Checked here because the conversion itself raises nothing.
+    constexpr long double limit = 0x1.fffffffffffff8p+1023L;
+    if (value >= limit || value <= -limit) {
+        detail::throwOverflow();
+    }
+    return static_cast<double>(value);
+}
 
 }  // namespace chartfile

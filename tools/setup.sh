@@ -2,7 +2,9 @@
 # Usage: ensure_packages PKG...   (installs the missing ones when root, else names them and fails)
 
 base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps)
+  libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales)
+# Only the benchmarks need these (tools/bench).
+bench_packages=(libfast-float-dev)
 
 ensure_packages() {
   local missing=() p

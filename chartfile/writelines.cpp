@@ -1,0 +1,212 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "filedescriptor.h"
+#include "filepath.h"
+#include "textfile.h"
+
+// A save must never destroy the previous one: the new text goes to a temporary file beside the
+// target, reaches the disk, and only then takes the target's name. Where that cannot be done the
+// file is rewritten in place.
+namespace chartfile {
+
+namespace {
+
+constexpr int maxLinkHops = 40;
+
+std::string joinLines(const TextLines& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Up to and including the last '/', empty for a bare name.
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::optional<std::string> readLink(const std::string& path) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(n) < buffer.size())
+            return std::string(buffer.data(), n);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The file a save replaces: where the name's chain of symbolic links ends, so that the link
+// itself stays and the file it points to gets the new text.
+std::string followLinks(const std::string& fileName) {
+    std::string path = fileName;
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        const std::optional<std::string> link = readLink(path);
+        if (!link || link->empty())
+            return path;
+        path = (*link)[0] == '/' ? *link : directoryOf(path) + *link;
+    }
+    throw createError(fileName, ELOOP);
+}
+
+EWriteError writeError() {
+    return EWriteError("Stream write error");
+}
+
+// The whole text in one call: a short count is as much a failure as an error.
+void writeText(int fd, const std::string& text) {
+    if (text.empty())
+        return;
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 || static_cast<std::size_t>(n) != text.size())
+        throw writeError();
+}
+
+// Success is reported only once the text is on the disk. EINVAL: the file cannot be synced.
+void writeAndClose(FileDescriptor& fd, const std::string& text) {
+    writeText(fd.get(), text);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        throw writeError();
+    if (fd.close() != 0)
+        throw writeError();
+}
+
+// Makes a rename or a new name durable too; a failure here loses no text.
+void syncDirectory(const std::string& path) {
+    const std::string dir = directoryOf(path);
+    FileDescriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
+}
+
+// A file this save made; removed again unless the save completes.
+struct MadeFile {
+    std::string path;
+    FileDescriptor fd;
+
+    MadeFile(std::string p, FileDescriptor f) : path(std::move(p)), fd(std::move(f)) {}
+    MadeFile(MadeFile&& other) noexcept
+        : path(std::exchange(other.path, {})), fd(std::move(other.fd)) {}
+    MadeFile& operator=(MadeFile&&) = delete;
+    ~MadeFile() {
+        fd.reset();
+        if (!path.empty())
+            ::unlink(path.c_str());
+    }
+    void keep() { path.clear(); }
+};
+
+std::optional<MadeFile> makeTempBeside(const std::string& target) {
+    const std::string dir = directoryOf(target);
+    std::string name = dir + "." + target.substr(dir.size()) + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    return MadeFile(std::move(name), FileDescriptor(fd));
+}
+
+// The new file takes the old one's place, so it takes its owner, group and permissions too. Where
+// it cannot (a file shared with others), the old file is rewritten instead so that they keep it.
+bool takeOwnerAndMode(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    return (now.st_mode & 0777) == (old.st_mode & 0777) || ::fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+void writeInPlace(FileDescriptor& fd, const std::string& fileName, const std::string& text) {
+    if (::ftruncate(fd.get(), 0) != 0)
+        throw createError(fileName, errno);
+    writeAndClose(fd, text);
+}
+
+void replaceFile(const std::string& fileName, const std::string& target, const std::string& text) {
+    FileDescriptor old(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!old.valid())
+        throw createError(fileName, errno);
+    struct stat st {};
+    if (::fstat(old.get(), &st) != 0)
+        throw createError(fileName, errno);
+    if (!S_ISREG(st.st_mode))
+        throw createError(fileName, notRegularFileError(st.st_mode));
+    // Held until the new text has taken over: a file another program holds is not replaced.
+    if (::flock(old.get(), LOCK_EX | LOCK_NB) != 0)
+        throw createError(fileName, errno);
+
+    std::optional<MadeFile> temp = makeTempBeside(target);
+    if (temp && takeOwnerAndMode(temp->fd.get(), st)) {
+        writeAndClose(temp->fd, text);
+        if (::rename(temp->path.c_str(), target.c_str()) == 0) {
+            temp->keep();
+            syncDirectory(target);
+            return;
+        }
+        // Renaming can be refused where writing is not (a sticky directory, another owner).
+    }
+    writeInPlace(old, fileName, text);
+}
+
+// False when the file appeared meanwhile.
+bool createFile(const std::string& fileName, const std::string& target, const std::string& text) {
+    FileDescriptor fd(::open(
+        target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
+        if (errno == EEXIST)
+            return false;
+        throw createError(fileName, errno);
+    }
+    // There was no file before, so a failed save leaves none.
+    MadeFile made(target, std::move(fd));
+    if (::flock(made.fd.get(), LOCK_EX | LOCK_NB) != 0)
+        throw createError(fileName, errno);
+    writeAndClose(made.fd, text);
+    made.keep();
+    syncDirectory(target);
+    return true;
+}
+
+}  // namespace
+
+void writeLines(const TextLines& lines, const std::string& fileName) {
+    const std::string text = joinLines(lines);
+    const std::string target = followLinks(fileName);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0) {
+            // Looked at before opening: opening a device can have effects of its own.
+            if (!S_ISREG(st.st_mode))
+                throw createError(fileName, notRegularFileError(st.st_mode));
+            replaceFile(fileName, target, text);
+            return;
+        }
+        if (errno != ENOENT)
+            throw createError(fileName, errno);
+        if (createFile(fileName, target, text))
+            return;
+    }
+    throw createError(fileName, EEXIST);
+}
+
+}  // namespace chartfile

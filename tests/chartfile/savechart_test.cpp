@@ -1,0 +1,135 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QWidget>
+#include <algorithm>
+#include <string>
+
+#include "errors.h"
+#include "samplecurves.h"
+#include "savechart.h"
+#include "tchart.h"
+#include "tchartseries.h"
+#include "tempdir.h"
+
+using chartfile::saveChart;
+
+namespace {
+
+// The upper chart as the window has it after start-up.
+struct SampleChart {
+    QWidget owner;
+    TChart* chart = new TChart(&owner);
+    TFastLineSeries* series[3] = {new TFastLineSeries(&owner), new TFastLineSeries(&owner),
+                                  new TFastLineSeries(&owner)};
+    SampleChart() {
+        for (TFastLineSeries* s : series)
+            s->setParentChart(chart);
+        curves::fillSampleCurves(*series[0], *series[1], *series[2]);
+    }
+};
+
+// The lines of a file in which every line ends in CR LF; fails the test otherwise.
+std::vector<std::string> crLfLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "no CR LF after byte " << start;
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(SaveChart, TheSampleCurvesGiveTheKnownFile) {
+    SampleChart sample;
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    saveChart(*sample.chart, path, '.');
+
+    const std::string bytes = readBytes(path);
+    EXPECT_EQ(bytes.size(), 17319u);
+    const std::vector<std::string> lines = crLfLines(bytes);
+    ASSERT_EQ(lines.size(), 301u);
+    EXPECT_EQ(lines[0], "0 0 0 4 ");
+    EXPECT_EQ(lines[1], "1 0.279025894976501 0.069809625749134 3.99939078062557 ");
+    EXPECT_EQ(lines[2], "2 0.556692403840262 0.139597986810004 3.99756330807638 ");
+    EXPECT_EQ(lines[4], "4 1.102549423268 0.279025894976501 3.9902562010393 ");
+    EXPECT_EQ(lines[300], "300 3.46410161513775 -3.46410161513775 2 ");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        EXPECT_EQ(line.rfind(std::to_string(i) + " ", 0), 0u) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 4) << line;
+        EXPECT_EQ(line.back(), ' ') << line;
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << i;
+    }
+    EXPECT_EQ(dir.names(), std::set<std::string>{"SaveChart.txt"});
+}
+
+TEST(SaveChart, TheSeparatorInForceIsWritten) {
+    SampleChart sample;
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    saveChart(*sample.chart, path, ',');
+
+    const std::string bytes = readBytes(path);
+    EXPECT_EQ(bytes.size(), 17319u);
+    EXPECT_EQ(bytes.find('.'), std::string::npos);
+    const std::vector<std::string> lines = crLfLines(bytes);
+    ASSERT_EQ(lines.size(), 301u);
+    EXPECT_EQ(lines[1], "1 0,279025894976501 0,069809625749134 3,99939078062557 ");
+    EXPECT_EQ(lines[300], "300 3,46410161513775 -3,46410161513775 2 ");
+}
+
+TEST(SaveChart, SavingAgainGivesTheSameBytesAndReplacesALongerFile) {
+    SampleChart sample;
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    saveChart(*sample.chart, path, '.');
+    const std::string first = readBytes(path);
+    saveChart(*sample.chart, path, '.');
+    EXPECT_EQ(readBytes(path), first);
+
+    writeBytes(path, first + first);
+    saveChart(*sample.chart, path, '.');
+    EXPECT_EQ(readBytes(path), first);
+}
+
+TEST(SaveChart, AFileHeldByAnotherProgramIsLeftAndTheChartUntouched) {
+    SampleChart sample;
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    writeBytes(path, "old\r\n");
+    const int other = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    try {
+        saveChart(*sample.chart, path, '.');
+        ADD_FAILURE() << "saved over a held file";
+    } catch (const chartfile::EFCreateError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + path + "\". Resource temporarily unavailable");
+    }
+    ::close(other);
+    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_EQ(sample.chart->SeriesCount(), 3);
+    for (const TFastLineSeries* s : sample.series)
+        EXPECT_EQ(s->Count(), 301u);
+}
+
+TEST(SaveChart, AChartWithoutSeriesGivesAnEmptyFile) {
+    QWidget owner;
+    TChart chart(&owner);
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    writeBytes(path, "old\r\n");
+    saveChart(chart, path, '.');
+    EXPECT_EQ(readBytes(path), "");
+}
