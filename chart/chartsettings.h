@@ -50,12 +50,14 @@ struct TAxisTitle {
 struct TChartAxis {
     TChartPen Axis;
     TChartFont LabelsFont;
-    int LabelsAngle = 0;  // degrees
+    int LabelsAngle = 0;  // degrees, counter-clockwise: 90 reads from bottom to top
     int TickLength = 4;   // outer ticks
     int TickInnerLength = 0;
-    TChartPen Ticks;
-    TChartPen TicksInner;
+    // Grey shows on a light and on a dark panel alike.
+    TChartPen Ticks{.Color = clGray};
+    TChartPen TicksInner{.Color = clGray};
     TAxisTitle Title;
+    TChartPen Grid{.Color = clGray, .Style = Qt::DotLine};  // across the plot at each label
 };
 
 enum class TPanningMode { pmNone, pmHorizontal, pmVertical, pmBoth };

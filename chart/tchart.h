@@ -1,19 +1,31 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <deque>
 #include <vector>
 
+#include "chartlayout.h"
+#include "chartmapping.h"
 #include "chartsettings.h"
+#include "numberformat.h"
 #include "tchartseries.h"
 #include "tcolor.h"
+#include "zoompan.h"
+
+class QPainter;
 
 // A two-dimensional chart view: axes around a plot of an ordered list of series, addressed by
 // position from 0. The chart does not own its series; their owner (the window) does.
+//
+// The axes scale themselves to the data (smallest to largest value, no margin) until the user
+// zooms or pans: a left drag towards the lower right zooms into the box, one towards the upper
+// left returns to the automatic axes, a right drag pans. Sizes are logical pixels; the device
+// pixel ratio keeps lines and text sharp on dense screens.
 class TChart : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TChart(QWidget* parent = nullptr);
     ~TChart() override;
 
@@ -24,20 +36,60 @@ public:
     TColor Color = clWhite;  // the panel
     TChartWall BackWall;
     TChartTitle Title;
-    bool View3D = true;
+    bool View3D = true;  // kept for the description; the view is always drawn flat
     TChartAxis BottomAxis;
     TChartAxis LeftAxis;
     bool AllowZoom = true;
     TPanningMode AllowPanning = TPanningMode::pmBoth;
 
-private:
+    // The characters of the numbers in the legend and on the axes. Unless set, the thousands
+    // separator is ',' or, while the decimal separator is ',', '.'.
+    void setDecimalSeparator(char c);
+    void setThousandSeparator(char c);
+    NumberSeparators separators() const;
+
+    // Draws the whole view into `bounds` of any paint device, with the painter's render hints.
+    void paint(QPainter& painter, const QRect& bounds) const;
+    // Where paint() puts everything inside `bounds`.
+    ChartLayout layoutFor(const QRect& bounds) const;
+
+    // The ranges the axes show: zoomed or panned, else the data's; none without finite data.
+    std::optional<AxisRange> bottomAxisRange() const;
+    std::optional<AxisRange> leftAxisRange() const;
+    std::optional<AxisRange> automaticBottomRange() const;
+    std::optional<AxisRange> automaticLeftRange() const;
+    bool zoomed() const { return view_.has_value(); }
+    // Shows these ranges, as a zoom does, until the automatic axes are restored; a range that is
+    // not finite leaves the view as it is.
+    void zoomTo(const ChartView& view);
+    void restoreAutomaticAxes();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
     friend class TChartSeries;
     void attach(TChartSeries* series);
     void detach(TChartSeries* series);
     void seriesColorChanged(TColor from, TColor to);
     void seriesChanged();
+    void pan();
 
     // Loading destroys series from position 0, where a deque removes in constant time.
     std::deque<TChartSeries*> series_;
     std::array<int, 16> paletteInUse_{};  // how many series hold each palette colour
+
+    char decimalSeparator_ = '.';
+    std::optional<char> thousandSeparator_;
+
+    std::optional<ChartView> view_;  // set while zoomed or panned
+
+    // A drag in progress: where it started and the mapping of the view it started from.
+    enum class Drag { None, Zoom, Pan };
+    Drag drag_ = Drag::None;
+    QPoint dragFrom_, dragTo_;
+    ChartMapping dragMapping_;
 };

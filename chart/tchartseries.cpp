@@ -11,7 +11,8 @@ void TChartValueList::insert(std::size_t at, double v) {
     } else {
         values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(at), v);
     }
-    if (std::isnan(v)) return;
+    if (std::isnan(v))
+        return;
     if (!hasRange_) {
         min_ = max_ = v;
         hasRange_ = true;
@@ -34,13 +35,18 @@ TChartSeries::TChartSeries(QObject* owner) : QObject(owner) {
     y_.Name = QStringLiteral("Y");
 }
 
-TChartSeries::~TChartSeries() { setParentChart(nullptr); }
+TChartSeries::~TChartSeries() {
+    setParentChart(nullptr);
+}
 
 void TChartSeries::setParentChart(TChart* chart) {
-    if (chart == chart_) return;
-    if (chart_) chart_->detach(this);
+    if (chart == chart_)
+        return;
+    if (chart_)
+        chart_->detach(this);
     chart_ = chart;
-    if (chart_) chart_->attach(this);
+    if (chart_)
+        chart_->attach(this);
 }
 
 std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor color) {
@@ -53,8 +59,10 @@ std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor
     x_.insert(at, x);
     y_.insert(at, y);
     colors_.insert(colors_.begin() + static_cast<std::ptrdiff_t>(at), color);
-    if (!label.isEmpty() && labels_.empty()) labels_.resize(colors_.size() - 1);
-    if (!labels_.empty()) labels_.insert(labels_.begin() + static_cast<std::ptrdiff_t>(at), label);
+    if (!label.isEmpty() && labels_.empty())
+        labels_.resize(colors_.size() - 1);
+    if (!labels_.empty())
+        labels_.insert(labels_.begin() + static_cast<std::ptrdiff_t>(at), label);
     changed();
     return at;
 }
@@ -70,7 +78,8 @@ void TChartSeries::Clear() {
 }
 
 void TChartSeries::setSeriesColor(TColor color) {
-    if (chart_) chart_->seriesColorChanged(color_, color);
+    if (chart_)
+        chart_->seriesColorChanged(color_, color);
     color_ = color;
     pen_.Color = color;
     changed();
@@ -86,6 +95,13 @@ void TChartSeries::setLinePenWidth(int width) {
     changed();
 }
 
+TColor TChartSeries::SegmentColor(std::size_t i) const {
+    if (UsesPointColors())
+        return colors_[i] == clDefault ? color_ : colors_[i];
+    return pen_.Color == clDefault ? color_ : pen_.Color;
+}
+
 void TChartSeries::changed() {
-    if (chart_) chart_->seriesChanged();
+    if (chart_)
+        chart_->seriesChanged();
 }

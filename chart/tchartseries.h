@@ -14,7 +14,7 @@ enum class TChartListOrder { loNone, loAscending };
 
 // One coordinate of a series' points, with the settings that describe it.
 class TChartValueList {
-public:
+  public:
     QString Name;
     double Multiplier = 1;
     bool DateTime = false;
@@ -24,10 +24,11 @@ public:
     double operator[](std::size_t i) const { return values_[i]; }
     const std::vector<double>& values() const { return values_; }
     // Smallest and largest value, NaN skipped; 0 for an empty list.
+    bool HasRange() const { return hasRange_; }  // false while every value is NaN
     double MinValue() const { return hasRange_ ? min_ : 0; }
     double MaxValue() const { return hasRange_ ? max_ : 0; }
 
-private:
+  private:
     friend class TChartSeries;
     void insert(std::size_t at, double v);
     void clear();
@@ -43,10 +44,11 @@ struct TSeriesMarks {
 };
 
 // An ordered list of points drawn as a line. Owned through QObject parenthood by the window that
-// created it; shown by the chart it is attached to. Deleting a series takes it off its chart at once.
+// created it; shown by the chart it is attached to. Deleting a series takes it off its chart at
+// once.
 class TChartSeries : public QObject {
     Q_OBJECT
-public:
+  public:
     ~TChartSeries() override;
 
     TChart* ParentChart() const { return chart_; }
@@ -80,11 +82,14 @@ public:
     // Whether each segment takes the colour of the point it leads to (else the whole line is
     // drawn with LinePen).
     virtual bool UsesPointColors() const = 0;
+    // The colour of the segment from point i - 1 to point i: that of point i where the series
+    // uses point colours and the point has one of its own, else the series' line colour.
+    TColor SegmentColor(std::size_t i) const;
 
-protected:
+  protected:
     explicit TChartSeries(QObject* owner);
 
-private:
+  private:
     friend class TChart;
     void changed();
 
@@ -99,7 +104,7 @@ private:
 // Draws its whole line with LinePen and ignores the points' colours.
 class TFastLineSeries : public TChartSeries {
     Q_OBJECT
-public:
+  public:
     explicit TFastLineSeries(QObject* owner) : TChartSeries(owner) {}
     bool UsesPointColors() const override { return false; }
 };
@@ -108,7 +113,7 @@ public:
 // that is clDefault), with the width and style of LinePen.
 class TLineSeries : public TChartSeries {
     Q_OBJECT
-public:
+  public:
     explicit TLineSeries(QObject* owner) : TChartSeries(owner) {}
     bool UsesPointColors() const override { return true; }
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The characters a chart writes its numbers with.
+struct NumberSeparators {
+    char Decimal = '.';
+    char Thousand = ',';
+};
+
+// A value in the form "#,##0.###" with up to `maxDecimals` decimals instead of three: rounded half
+// away from zero on its 15 significant digits, the integer part grouped by thousands, trailing
+// decimal zeros and a bare decimal separator dropped, no sign when the result is 0. NaN gives
+// "NAN", the infinities "INF" and "-INF".
+//   1234.5678 -> "1,234.568"   -0.0004 -> "0"   0.0005 -> "0.001"   1e6 -> "1,000,000"
+QString formatGrouped(double v, int maxDecimals, NumberSeparators s);
+
+// The legend's text of a point value: "#,##0.###".
+inline QString formatLegendValue(double v, NumberSeparators s) {
+    return formatGrouped(v, 3, s);
+}
+
+// The label of an axis tick at `v` on a grid of `step` (a round step): as many decimals as the
+// step needs; scientific ("1.5E-19", "2E300") where that would take more than four decimals or
+// the value reaches 10^15. Step 0 (a lone label) keeps 15 significant digits.
+QString formatAxisLabel(double v, double step, NumberSeparators s);
