@@ -19,6 +19,7 @@ constexpr char kChartFileName[] = "SaveChart.txt";
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
     readDescription();
+    useDecimalSeparator();
     dispatch(&TForm1::FormCreate, this);
 }
 
@@ -51,8 +52,10 @@ void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
+// The charts write their legend and axis numbers with the separator in force.
 void TForm1::useDecimalSeparator() {
-    // The legends format their values with the separator in force.
+    Chart1->setDecimalSeparator(chartfile::DecimalSeparator);
+    Chart2->setDecimalSeparator(chartfile::DecimalSeparator);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

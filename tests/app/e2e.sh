@@ -28,7 +28,7 @@ fail() {
 }
 # Waits up to $1 tenths of a second for the command that follows to succeed.
 wait_for() {
-    local tenths=$1
+    local tenths=$1 i
     shift
     for ((i = 0; i < tenths; i++)); do
         "$@" && return 0
@@ -40,12 +40,19 @@ no_error_box() {
     # Error boxes are captioned with the program's title.
     ! xdotool search --onlyvisible --name '^vemolin$' >/dev/null 2>&1 || fail "an error box is open after $1"
 }
+# Pure red pixels in the lower chart of a picture of the window (below the menu and the 400 px of
+# the upper chart, whose first curve is red too).
+lower_red_pixels() {
+    convert "$1" -crop 600x360+0+440 +repage -format %c histogram:info: |
+        awk '/#FF0000/ { n += $1 } END { print n + 0 }'
+}
 file_complete() { [ -f SaveChart.txt ] && [ "$(stat -c %s SaveChart.txt)" -eq 17319 ]; }
 # Opens "&File" with Alt+F and chooses the item $1 steps below the first.
 menu_command() {
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers alt+f
     sleep 0.3
+    local i
     for ((i = 0; i < $1; i++)); do xdotool key Down; done
     xdotool key Return
 }
@@ -67,10 +74,15 @@ wait_for 100 file_complete || fail "SaveChart.txt is not 17,319 bytes: $(ls -l)"
     fail "first line is not \"0 0 0 4 \" CR LF: $(head -n 1 SaveChart.txt | od -c)"
 no_error_box Save
 
+import -window "$window" "$work/before.png" || fail "no picture of the window"
+[ "$(lower_red_pixels "$work/before.png")" -eq 0 ] || fail "the lower chart shows red before Load"
 menu_command 1  # Load
-sleep 1
+# The first loaded column draws in pure red.
+loaded_line_shows() {
+    import -window "$window" "$artefacts/window.png" && [ "$(lower_red_pixels "$artefacts/window.png")" -gt 100 ]
+}
+wait_for 50 loaded_line_shows || fail "no red line in the lower chart after Load"
 no_error_box Load
-import -window "$window" "$artefacts/window.png" || fail "no picture of the window"
 
 "$x11close" "$window" || fail "cannot ask the window to close"
 wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close (a question?)"

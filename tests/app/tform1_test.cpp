@@ -33,6 +33,15 @@ TEST(WindowLifetime, GlobalClearedWithTheWindow) {
     EXPECT_EQ(Form1, nullptr);
 }
 
+TEST(WindowLifetime, ChartsStartWithTheSeparatorInForce) {
+    const char before = chartfile::DecimalSeparator;
+    chartfile::DecimalSeparator = ',';
+    TForm1 form;
+    EXPECT_EQ(form.Chart1->separators().Decimal, ',');
+    EXPECT_EQ(form.Chart2->separators().Decimal, ',');
+    chartfile::DecimalSeparator = before;
+}
+
 TEST_F(WindowTest, StandsAtItsPlaceWithItsOuterSize) {
     form().show();
     QApplication::processEvents();
@@ -112,9 +121,13 @@ TEST_F(WindowTest, UpperChartHoldsTheFilledCurvesBeforeTheFirstShow) {
 TEST_F(WindowTest, LocaleChangeReadsTheSeparatorAgain) {
     const char before = chartfile::DecimalSeparator;
     chartfile::DecimalSeparator = '#';  // never a locale's
+    form().Chart1->setDecimalSeparator('#');
+    form().Chart2->setDecimalSeparator('#');
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(&form(), &change);
     EXPECT_EQ(chartfile::DecimalSeparator, chartfile::localeDecimalSeparator());
+    EXPECT_EQ(form().Chart1->separators().Decimal, chartfile::DecimalSeparator);
+    EXPECT_EQ(form().Chart2->separators().Decimal, chartfile::DecimalSeparator);
     chartfile::DecimalSeparator = before;
 }
 
