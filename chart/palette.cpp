@@ -2,7 +2,8 @@
 
 int paletteIndex(TColor color) {
     for (std::size_t i = 0; i < kSeriesPalette.size(); ++i) {
-        if (kSeriesPalette[i] == color) return static_cast<int>(i);
+        if (kSeriesPalette[i] == color)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -11,7 +12,8 @@ TColor choosePaletteColor(const std::array<int, 16>& inUse, TColor panelColor,
                           TColor backWallColor) {
     for (std::size_t i = 0; i < kSeriesPalette.size(); ++i) {
         const TColor c = kSeriesPalette[i];
-        if (inUse[i] == 0 && c != panelColor && c != backWallColor) return c;
+        if (inUse[i] == 0 && c != panelColor && c != backWallColor)
+            return c;
     }
     return clRed;
 }

@@ -25,6 +25,12 @@ inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
-inline constexpr int redOf(TColor c) { return static_cast<int>(c & 0xFF); }
-inline constexpr int greenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline constexpr int blueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+inline constexpr int redOf(TColor c) {
+    return static_cast<int>(c & 0xFF);
+}
+inline constexpr int greenOf(TColor c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+inline constexpr int blueOf(TColor c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}

@@ -8,43 +8,43 @@
 namespace chartfile {
 
 class Exception : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A text that is not a number ("'%s' is not a valid floating point value").
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A number read that lies beyond the range of a double ("Floating point overflow").
 class EOverflow : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // The file cannot be created or truncated ("Cannot create file "%s". %s").
 class EFCreateError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // The file cannot be opened for reading ("Cannot open file "%s". %s").
 class EFOpenError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // The write did not complete ("Stream write error").
 class EWriteError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A line asked for that the list does not have ("List index out of bounds (%d)").
 class EStringListError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

@@ -28,12 +28,18 @@ long double x87Cos(long double a) {
     return r;
 }
 #else
-long double extendedPi() { return 0xC.90FDAA22168C235p-2L; }
+long double extendedPi() {
+    return 0xC.90FDAA22168C235p-2L;
+}
 
 // No x87 unit: the values agree except for the nine tiny near-zero ones, whose sign and order of
 // magnitude are the same but whose digits follow this library's exact argument reduction.
-long double x87Sin(long double a) { return std::sin(a); }
-long double x87Cos(long double a) { return std::cos(a); }
+long double x87Sin(long double a) {
+    return std::sin(a);
+}
+long double x87Cos(long double a) {
+    return std::cos(a);
+}
 #endif
 
 }  // namespace curves

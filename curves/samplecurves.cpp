@@ -15,9 +15,15 @@ long double degreesToRadians(int k) {
 
 }  // namespace
 
-long double series1Value(int i) { return 4 * x87Sin(degreesToRadians(4 * i)); }
-long double series2Value(int i) { return 4 * x87Sin(degreesToRadians(i)); }
-long double series3Value(int i) { return 4 * x87Cos(degreesToRadians(i)); }
+long double series1Value(int i) {
+    return 4 * x87Sin(degreesToRadians(4 * i));
+}
+long double series2Value(int i) {
+    return 4 * x87Sin(degreesToRadians(i));
+}
+long double series3Value(int i) {
+    return 4 * x87Cos(degreesToRadians(i));
+}
 
 void fillSampleCurves(TChartSeries& series1, TChartSeries& series2, TChartSeries& series3) {
     for (int i = 0; i <= 300; ++i) {

@@ -13,7 +13,8 @@ struct Point {
 
 std::vector<Point> pointsOf(const TChartSeries& s) {
     std::vector<Point> out;
-    for (std::size_t i = 0; i < s.Count(); ++i) out.push_back({s.XValues()[i], s.YValues()[i]});
+    for (std::size_t i = 0; i < s.Count(); ++i)
+        out.push_back({s.XValues()[i], s.YValues()[i]});
     return out;
 }
 
@@ -23,11 +24,13 @@ TEST(SeriesOrder, PointsStayAscendingInXWithEqualXInInsertionOrder) {
     QObject owner;
     TLineSeries s(&owner);
     // Y records the order of addition.
-    for (Point p : std::vector<Point>{{5, 0}, {1, 1}, {3, 2}, {3, 3}, {1, 4}, {9, 5}, {-2, 6}, {3, 7}})
+    for (Point p :
+         std::vector<Point>{{5, 0}, {1, 1}, {3, 2}, {3, 3}, {1, 4}, {9, 5}, {-2, 6}, {3, 7}})
         s.AddXY(p.x, p.y);
 
     const std::vector<Point> got = pointsOf(s);
-    const std::vector<Point> want = {{-2, 6}, {1, 1}, {1, 4}, {3, 2}, {3, 3}, {3, 7}, {5, 0}, {9, 5}};
+    const std::vector<Point> want = {{-2, 6}, {1, 1}, {1, 4}, {3, 2},
+                                     {3, 3},  {3, 7}, {5, 0}, {9, 5}};
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(got[i].x, want[i].x) << "at " << i;

@@ -17,7 +17,8 @@ struct BlackChart {
 
     TLineSeries* attachNew(TColor own = clDefault) {
         auto* s = new TLineSeries(&window);
-        if (own != clDefault) s->setSeriesColor(own);
+        if (own != clDefault)
+            s->setSeriesColor(own);
         s->setParentChart(chart);
         return s;
     }
@@ -27,9 +28,9 @@ struct BlackChart {
 
 TEST(SeriesPalette, SeriesWithoutColourReceiveThePaletteInOrderThenRed) {
     BlackChart f;
-    const std::vector<TColor> want = {clRed,  clGreen,  clYellow, clBlue,   clWhite, clGray,
-                                      clFuchsia, clTeal, clNavy, clMaroon, clLime, clOlive,
-                                      clPurple, clSilver, clAqua, clRed,    clRed};
+    const std::vector<TColor> want = {clRed,     clGreen,  clYellow, clBlue,   clWhite, clGray,
+                                      clFuchsia, clTeal,   clNavy,   clMaroon, clLime,  clOlive,
+                                      clPurple,  clSilver, clAqua,   clRed,    clRed};
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(f.attachNew()->SeriesColor(), want[i]) << "series " << i;
     }

@@ -28,7 +28,8 @@ TEST(SampleCurves, EachSeriesHas301PointsAtXZeroTo300) {
     Filled f;
     for (const TChartSeries* s : {&f.s1, &f.s2, &f.s3}) {
         ASSERT_EQ(s->Count(), 301u);
-        for (std::size_t i = 0; i < 301; ++i) ASSERT_EQ(s->XValues()[i], double(i));
+        for (std::size_t i = 0; i < 301; ++i)
+            ASSERT_EQ(s->XValues()[i], double(i));
         EXPECT_EQ(s->ValueColor(0), clDefault);
     }
 }
@@ -50,9 +51,9 @@ TEST(SampleCurves, ValuesZeroInExactArithmeticComeOutTinyWithTheirSign) {
         int sign;
     };
     // The sign follows from pi being stored slightly above its true value.
-    const Case cases[] = {{&f.s1, 45, -1}, {&f.s1, 90, +1}, {&f.s1, 135, -1}, {&f.s1, 180, +1},
-                          {&f.s1, 225, -1}, {&f.s1, 270, +1}, {&f.s2, 180, -1}, {&f.s3, 90, -1},
-                          {&f.s3, 270, +1}};
+    const Case cases[] = {{&f.s1, 45, -1},  {&f.s1, 90, +1},  {&f.s1, 135, -1},
+                          {&f.s1, 180, +1}, {&f.s1, 225, -1}, {&f.s1, 270, +1},
+                          {&f.s2, 180, -1}, {&f.s3, 90, -1},  {&f.s3, 270, +1}};
     for (const Case& c : cases) {
         const double y = c.series->YValues()[std::size_t(c.i)];
         EXPECT_GT(std::fabs(y), 1e-19) << c.i;
