@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
@@ -38,15 +37,22 @@ std::filesystem::path writeFile(const std::filesystem::path& dir, int lines, int
     return file;
 }
 
-std::filesystem::path benchDir() {
-    static const std::filesystem::path dir = [] {
+// A folder of the benchmark's own for its files, removed again at exit.
+struct BenchDir {
+    std::filesystem::path path;
+    BenchDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "load-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
+        path = pattern;
+    }
+    ~BenchDir() { std::filesystem::remove_all(path); }
+};
+
+const std::filesystem::path& benchDir() {
+    static const BenchDir dir;
+    return dir.path;
 }
 
 void BM_LoadChart(benchmark::State& state) {
@@ -77,16 +83,3 @@ BENCHMARK(BM_LoadChart)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(benchDir());
-    return 0;
-}
