@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "apptitle.h"
 #include "errorboxwatcher.h"
 #include "formfixture.h"
 #include "printers.h"
@@ -41,11 +40,8 @@ TEST_F(CommandTest, LoadWithoutFileShowsTheOpenErrorAndSaveStillWorks) {
     form().Load1->trigger();
     ASSERT_EQ(watcher.seen().size(), 1u);
     const auto& box = watcher.seen()[0];
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(box.caption, applicationTitle());
+    expectErrorBoxLook(box);
     EXPECT_EQ(box.caption, QStringLiteral("app_window_tests"));
-    EXPECT_EQ(box.buttons, QMessageBox::Ok);
-    EXPECT_EQ(box.modality, Qt::ApplicationModal);
     EXPECT_EQ(box.text, QStringLiteral("Cannot open file \"%1\". No such file or directory.")
                             .arg(pathOf("SaveChart.txt")));
     EXPECT_EQ(form().Chart2->SeriesCount(), 0);

@@ -1,7 +1,10 @@
 #include "errorboxwatcher.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+
+#include "apptitle.h"
 
 ErrorBoxWatcher::ErrorBoxWatcher() {
     connect(&timer_, &QTimer::timeout, this, &ErrorBoxWatcher::look);
@@ -24,4 +27,11 @@ void ErrorBoxWatcher::look() {
             box->reject();  // a box without OK fails the test's checks but must not hang it
         }
     }
+}
+
+void expectErrorBoxLook(const ErrorBoxWatcher::Seen& box) {
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.caption, applicationTitle());
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
 }

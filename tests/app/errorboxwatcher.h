@@ -31,3 +31,7 @@ class ErrorBoxWatcher : public QObject {
     QTimer timer_;
     std::vector<Seen> seen_;
 };
+
+// The look every error box has: the stop icon, the application's title, one OK, and the rest of
+// the program disabled while it is open.
+void expectErrorBoxLook(const ErrorBoxWatcher::Seen& box);

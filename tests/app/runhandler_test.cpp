@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <stdexcept>
 
-#include "apptitle.h"
 #include "errorboxwatcher.h"
 #include "errors.h"
 #include "printers.h"
@@ -21,11 +20,8 @@ TEST(RunHandler, ErrorShowsOneCriticalBoxAndTheProgramGoesOn) {
     });
     ASSERT_EQ(watcher.seen().size(), 1u);
     const auto& box = watcher.seen()[0];
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(box.caption, applicationTitle());
+    expectErrorBoxLook(box);
     EXPECT_EQ(box.text, QStringLiteral("'abc' is not a valid floating point value."));
-    EXPECT_EQ(box.buttons, QMessageBox::Ok);
-    EXPECT_EQ(box.modality, Qt::ApplicationModal);
     EXPECT_TRUE(box.parentless);
     EXPECT_TRUE(box.isActiveModal);
     EXPECT_FALSE(box.waitCursorOn) << "the cursor comes back before the box shows";

@@ -47,12 +47,17 @@ std::vector<std::string> crLfLines(const std::string& bytes) {
     return lines;
 }
 
-}  // namespace
-
-TEST(SaveChart, TheSampleCurvesGiveTheKnownFile) {
+// Each test saves the sample chart into a folder of its own.
+class SaveChartTest : public ::testing::Test {
+  protected:
     SampleChart sample;
     TempDir dir;
     const std::string path = dir.file("SaveChart.txt");
+};
+
+}  // namespace
+
+TEST_F(SaveChartTest, TheSampleCurvesGiveTheKnownFile) {
     saveChart(*sample.chart, path, '.');
 
     const std::string bytes = readBytes(path);
@@ -74,10 +79,7 @@ TEST(SaveChart, TheSampleCurvesGiveTheKnownFile) {
     EXPECT_EQ(dir.names(), std::set<std::string>{"SaveChart.txt"});
 }
 
-TEST(SaveChart, TheSeparatorInForceIsWritten) {
-    SampleChart sample;
-    TempDir dir;
-    const std::string path = dir.file("SaveChart.txt");
+TEST_F(SaveChartTest, TheSeparatorInForceIsWritten) {
     saveChart(*sample.chart, path, ',');
 
     const std::string bytes = readBytes(path);
@@ -89,10 +91,7 @@ TEST(SaveChart, TheSeparatorInForceIsWritten) {
     EXPECT_EQ(lines[300], "300 3,46410161513775 -3,46410161513775 2 ");
 }
 
-TEST(SaveChart, SavingAgainGivesTheSameBytesAndReplacesALongerFile) {
-    SampleChart sample;
-    TempDir dir;
-    const std::string path = dir.file("SaveChart.txt");
+TEST_F(SaveChartTest, SavingAgainGivesTheSameBytesAndReplacesALongerFile) {
     saveChart(*sample.chart, path, '.');
     const std::string first = readBytes(path);
     saveChart(*sample.chart, path, '.');
@@ -103,10 +102,7 @@ TEST(SaveChart, SavingAgainGivesTheSameBytesAndReplacesALongerFile) {
     EXPECT_EQ(readBytes(path), first);
 }
 
-TEST(SaveChart, AFileHeldByAnotherProgramIsLeftAndTheChartUntouched) {
-    SampleChart sample;
-    TempDir dir;
-    const std::string path = dir.file("SaveChart.txt");
+TEST_F(SaveChartTest, AFileHeldByAnotherProgramIsLeftAndTheChartUntouched) {
     writeBytes(path, "old\r\n");
     const int other = ::open(path.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
