@@ -49,7 +49,7 @@ void TChartSeries::setParentChart(TChart* chart) {
         chart_->attach(this);
 }
 
-std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor color) {
+std::size_t TChartSeries::insertPoint(double x, double y, TColor color) {
     const auto& xs = x_.values();
     std::size_t at = xs.size();
     // Appending in ascending order stays O(1); only an X below the last one needs a search.
@@ -59,12 +59,27 @@ std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor
     x_.insert(at, x);
     y_.insert(at, y);
     colors_.insert(colors_.begin() + static_cast<std::ptrdiff_t>(at), color);
-    if (!label.isEmpty() && labels_.empty())
-        labels_.resize(colors_.size() - 1);
     if (!labels_.empty())
-        labels_.insert(labels_.begin() + static_cast<std::ptrdiff_t>(at), label);
+        labels_.insert(labels_.begin() + static_cast<std::ptrdiff_t>(at), QString());
+    return at;
+}
+
+std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor color) {
+    const std::size_t at = insertPoint(x, y, color);
+    if (!label.isEmpty()) {
+        if (labels_.empty())
+            labels_.resize(colors_.size());
+        labels_[at] = label;
+    }
     changed();
     return at;
+}
+
+void TChartSeries::AddXYs(std::span<const double> xs, std::span<const double> ys, TColor color) {
+    const std::size_t n = std::min(xs.size(), ys.size());
+    for (std::size_t i = 0; i < n; ++i)
+        insertPoint(xs[i], ys[i], color);
+    changed();
 }
 
 void TChartSeries::Clear() {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "chartsettings.h"
@@ -59,6 +60,9 @@ class TChartSeries : public QObject {
     // Keeps XValues ascending when its order is loAscending: the point goes after every point whose
     // X is less than or equal to its own, so equal X keep the order they were added in.
     std::size_t AddXY(double x, double y, const QString& label = {}, TColor color = clDefault);
+    // Appends xs.size() points (ys as long) with no label and one colour, each placed as AddXY
+    // would place it; the chart is told once.
+    void AddXYs(std::span<const double> xs, std::span<const double> ys, TColor color = clDefault);
     // Removes all points, colours and labels.
     void Clear();
     std::size_t Count() const { return x_.Count(); }
@@ -91,6 +95,7 @@ class TChartSeries : public QObject {
 
   private:
     friend class TChart;
+    std::size_t insertPoint(double x, double y, TColor color);
     void changed();
 
     TChart* chart_ = nullptr;

@@ -68,3 +68,24 @@ TEST(SeriesOrder, ClearRemovesEverythingAndResetsTheRange) {
     EXPECT_EQ(s.YValues().MaxValue(), 3);
     EXPECT_EQ(s.XValues().MinValue(), 4);
 }
+
+TEST(SeriesOrder, BulkAppendPlacesPointsAsOneByOne) {
+    QObject owner;
+    TLineSeries one(&owner), bulk(&owner);
+    const std::vector<double> xs = {5, 1, 3, 3, 1, 9, -2, 3};
+    const std::vector<double> ys = {0, 1, 2, 3, 4, 5, 6, 7};
+    one.AddXY(4, -1);
+    bulk.AddXY(4, -1);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        one.AddXY(xs[i], ys[i], {}, 0x000101);
+    bulk.AddXYs(xs, ys, 0x000101);
+
+    ASSERT_EQ(bulk.Count(), one.Count());
+    for (std::size_t i = 0; i < one.Count(); ++i) {
+        EXPECT_EQ(bulk.XValues()[i], one.XValues()[i]) << "at " << i;
+        EXPECT_EQ(bulk.YValues()[i], one.YValues()[i]) << "at " << i;
+        EXPECT_EQ(bulk.ValueColor(i), one.ValueColor(i)) << "at " << i;
+    }
+    EXPECT_EQ(bulk.YValues().MinValue(), -1);
+    EXPECT_EQ(bulk.YValues().MaxValue(), 7);
+}
