@@ -3,110 +3,75 @@
 #include <cmath>
 
 #include "chartqt.h"
-#include "linepath.h"
 #include "paintersaver.h"
 
-namespace {
-
-// Collects the vertices of one colour and draws them when the colour changes or the line breaks.
-class RunPainter {
-  public:
-    RunPainter(QPainter& painter, const TChartPen& pen, const QRectF& clip)
-        : painter_(painter), pen_(pen), clip_(clip), decimator_(clip.left(), clip.right()) {}
-
-    bool open() const { return open_; }
-    TColor color() const { return color_; }
-
-    void start(TColor color, QPointF from) {
-        flush();
-        color_ = color;
-        open_ = true;
-        decimator_.add(from);
-    }
-    void add(QPointF p) { decimator_.add(p); }
-
-    void flush() {
-        if (!open_)
-            return;
-        open_ = false;
-        const std::vector<QPolygonF> parts = clipPolyline(decimator_.take(), clip_);
-        if (parts.empty())
-            return;
-        use(color_);
-        for (const QPolygonF& part : parts)
-            painter_.drawPolyline(part);
-    }
-
-    // A segment on its own, already clipped.
-    void drawSegment(TColor color, const ClippedSegment& s) {
-        flush();
-        use(color);
-        painter_.drawLine(s.from, s.to);
-    }
-
-  private:
-    void use(TColor color) {
-        QPen pen = toQPen(pen_, color);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter_.setPen(pen);
-    }
-
-    QPainter& painter_;
-    const TChartPen& pen_;
-    QRectF clip_;
-    ColumnDecimator decimator_;
-    TColor color_ = clDefault;
-    bool open_ = false;
-};
-
-}  // namespace
-
-void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMapping& mapping,
-                 const QRect& plot) {
-    const TChartPen& pen = series.LinePen();
-    if (!pen.Visible || series.Count() < 2 || plot.isEmpty())
-        return;
-    PainterSaver saver(painter);
-    painter.setClipRect(plot, Qt::IntersectClip);
-    painter.translate(kPixelCentre, kPixelCentre);
-    painter.setBrush(Qt::NoBrush);
-
-    // Cut a little outside the plot, so that no cut end or cap shows; the painter's clip takes
-    // the rest.
-    const double margin = pen.Width + 2;
-    const QRectF clip = QRectF(plot).adjusted(-margin, -margin, margin, margin);
+std::vector<PointRun> lineRuns(const TChartSeries& series) {
     const std::vector<double>& xs = series.XValues().values();
     const std::vector<double>& ys = series.YValues().values();
-    RunPainter run(painter, pen, clip);
     const bool pointColors = series.UsesPointColors();
-    const TColor lineColor = pointColors ? clDefault : series.SegmentColor(0);
-    bool hasPrevious = false, previousNear = false;
-    QPointF previous;
+    std::vector<PointRun> runs;
+    bool open = false;  // the last run ends at the previous point and may go on
     for (std::size_t i = 0; i < xs.size(); ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
-            run.flush();
-            hasPrevious = false;
+            open = false;
             continue;
         }
-        const QPointF p = mapping.toPixelF(xs[i], ys[i]);
-        const bool near = isNear(p);
-        if (hasPrevious) {
-            const TColor c = pointColors ? series.SegmentColor(i) : lineColor;
-            if (near && previousNear) {
-                if (!run.open() || c != run.color())
-                    run.start(c, previous);
-                run.add(p);
-            } else if (const auto s = clipSegment(mapping.toPixel(xs[i - 1], ys[i - 1]),
-                                                  mapping.toPixel(xs[i], ys[i]), clip)) {
-                run.drawSegment(c, *s);
-            } else {
-                run.flush();
-            }
+        if (!open) {
+            runs.push_back({.first = i, .last = i, .color = series.SegmentColor(i)});
+            open = true;
+            continue;
         }
-        previous = p;
-        previousNear = near;
-        hasPrevious = true;
+        const TColor c = pointColors ? series.SegmentColor(i) : runs.back().color;
+        if (runs.back().last == runs.back().first) {
+            runs.back().color = c;  // a run's colour is that of its segments
+        } else if (c != runs.back().color) {
+            runs.push_back({.first = i - 1, .last = i - 1, .color = c});
+        }
+        runs.back().last = i;
     }
-    run.flush();
+    return runs;
+}
+
+const LineGeometry& SeriesLineCache::geometry(const TChartSeries& series,
+                                              const ChartMapping& mapping, qreal dpr) {
+    const Key key{mapping.xRange(), mapping.yRange(),     mapping.plot(),  dpr,
+                  series.LinePen(), series.SeriesColor(), series.version()};
+    if (key_ != key) {
+        const LinePoints points{series.XValues().values(), series.YValues().values()};
+        const LineTarget target{.mapping = mapping,
+                                .dpr = dpr,
+                                .penWidth = series.LinePen().Width,
+                                .solid = series.LinePen().Style == Qt::SolidLine};
+        geometry_ = buildLineGeometry(points, lineRuns(series), target);
+        key_ = key;
+    }
+    return geometry_;
+}
+
+void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMapping& mapping,
+                 SeriesLineCache& cache) {
+    const TChartPen& pen = series.LinePen();
+    const QRect& plot = mapping.plot();
+    if (!pen.Visible || series.Count() < 2 || plot.isEmpty())
+        return;
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const LineGeometry& g = cache.geometry(series, mapping, dpr);
+    PainterSaver saver(painter);
+    painter.setClipRect(plot, Qt::IntersectClip);
+    painter.scale(1 / dpr, 1 / dpr);  // the geometry is in device pixels
+    painter.setBrush(Qt::NoBrush);
+    for (const LineRun& run : g.runs) {
+        QPen p = toQPen(pen, run.color);
+        p.setWidthF(p.widthF() * dpr);
+        p.setCapStyle(Qt::RoundCap);
+        p.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(p);
+        for (const QPolygonF& line : run.polylines)
+            painter.drawPolyline(line);
+        painter.drawLines(run.lines.data(), static_cast<int>(run.lines.size()));
+        painter.drawPoints(run.dots.data(), static_cast<int>(run.dots.size()));
+        const QColor fill = toQColor(run.color);
+        for (const QRect& s : run.spans)
+            painter.fillRect(s, fill);
+    }
 }

@@ -4,12 +4,14 @@
 #include <QWidget>
 #include <array>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "chartlayout.h"
 #include "chartmapping.h"
 #include "chartsettings.h"
 #include "numberformat.h"
+#include "seriespainter.h"
 #include "tchartseries.h"
 #include "tcolor.h"
 #include "zoompan.h"
@@ -64,6 +66,9 @@ class TChart : public QWidget {
     void zoomTo(const ChartView& view);
     void restoreAutomaticAxes();
 
+    // What the painting keeps of a series between frames.
+    SeriesLineCache& lineCache(const TChartSeries& series) const { return lineCaches_[&series]; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -86,6 +91,7 @@ class TChart : public QWidget {
     std::optional<char> thousandSeparator_;
 
     std::optional<ChartView> view_;  // set while zoomed or panned
+    mutable std::unordered_map<const TChartSeries*, SeriesLineCache> lineCaches_;
 
     // A drag in progress: where it started and the mapping of the view it started from.
     enum class Drag { None, Zoom, Pan };

@@ -117,6 +117,7 @@ TColor TChartSeries::SegmentColor(std::size_t i) const {
 }
 
 void TChartSeries::changed() {
+    ++version_;
     if (chart_)
         chart_->seriesChanged();
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -89,6 +90,8 @@ class TChartSeries : public QObject {
     // The colour of the segment from point i - 1 to point i: that of point i where the series
     // uses point colours and the point has one of its own, else the series' line colour.
     TColor SegmentColor(std::size_t i) const;
+    // Changes with every change of the points or the look.
+    std::uint64_t version() const { return version_; }
 
   protected:
     explicit TChartSeries(QObject* owner);
@@ -104,6 +107,7 @@ class TChartSeries : public QObject {
     std::vector<QString> labels_;  // empty until a point has a label
     TColor color_ = clDefault;
     TChartPen pen_;
+    std::uint64_t version_ = 0;
 };
 
 // Draws its whole line with LinePen and ignores the points' colours.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLineF>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRect>
+#include <QRectF>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "chartmapping.h"
+#include "tcolor.h"
+
+// What the line of one series draws in one view, in device pixels of the painter's device:
+// per run of one colour the segments to stroke, the pixel spans to fill and the points to dot
+// with the pen. Built once per view; drawing it costs about as much as the plot is wide.
+struct LineRun {
+    TColor color = clDefault;
+    std::vector<QPolygonF> polylines;  // for a thin pen
+    std::vector<QLineF> lines;         // for a wide one
+    std::vector<QRect> spans;
+    std::vector<QPointF> dots;  // round ends of the spans, for pens wider than a pixel
+};
+
+struct LineGeometry {
+    std::vector<LineRun> runs;
+};
+
+// Where and how wide the line is drawn: the device pixels of the painter's device that hold the
+// plot, the device's pixels per logical pixel, and the pen's width in logical pixels.
+struct LineTarget {
+    ChartMapping mapping;
+    qreal dpr = 1;
+    int penWidth = 1;
+    bool solid = true;  // dashed lines are never filled as spans
+};
+
+// Consecutive points [first, last] (indices) whose segments share one colour, all finite.
+struct PointRun {
+    std::size_t first = 0, last = 0;
+    TColor color = clDefault;
+};
+
+// The points of a series as the drawing reads them: X ascending, Y any order.
+struct LinePoints {
+    std::span<const double> x, y;
+};
+
+// The geometry of `runs` of `points`. Per device pixel column of a run it keeps the first, the
+// lowest, the highest and the last point: the line through them covers the pixels the line
+// through all of them covers, as that one runs continuously from its first to its last point and
+// visits every height between its lowest and highest. A column whose points span several rows
+// becomes a filled span of the pen's width, which is what a dense back-and-forth line fills.
+LineGeometry buildLineGeometry(const LinePoints& points, const std::vector<PointRun>& runs,
+                               const LineTarget& target);
+
+// The device pixels of the plot, where lines are cut (a margin beyond which the pen can't reach
+// into the plot), and the device column and row under a logical pixel coordinate.
+QRectF deviceClip(const LineTarget& target);
