@@ -4,7 +4,7 @@
 base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales libxcb1-dev imagemagick)
 # Only the benchmarks need these (tools/bench).
-bench_packages=(libfast-float-dev)
+bench_packages=(libfast-float-dev libqcustomplot-dev)
 
 ensure_packages() {
   local missing=() p
