@@ -28,6 +28,8 @@ std::optional<SeriesPoint> pointNear(const TChart& chart, const ChartMapping& m,
     // Points map onto pixel positions as the mouse reports them; those from the plot's first to
     // its last pixel are drawn.
     const QRect& plot = m.plot();
+    if (plot.isEmpty())
+        return std::nullopt;
     const QRectF drawn(QPointF(plot.left(), plot.top()), QPointF(plot.right(), plot.bottom()));
     std::optional<SeriesPoint> best;
     double bestDistance = 0;

@@ -157,7 +157,8 @@ void TChart::paintEvent(QPaintEvent*) {
 
 bool TChart::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        showReadout(*static_cast<QHelpEvent*>(event));
+        // Far from the data the window's own tooltip, if any, may show.
+        event->setAccepted(showReadout(*static_cast<QHelpEvent*>(event)));
         return true;
     }
     return QWidget::event(event);
@@ -165,15 +166,16 @@ bool TChart::event(QEvent* event) {
 
 // Qt asks for a tooltip only once the mouse rests, so the search runs rarely and the chart needs
 // no mouse tracking.
-void TChart::showReadout(const QHelpEvent& event) {
+bool TChart::showReadout(const QHelpEvent& event) {
     const ChartLayout layout = layoutFor(rect());
     const auto point =
         drag_ == Drag::None ? pointNear(*this, layout.mapping, event.pos()) : std::nullopt;
-    if (point) {
-        QToolTip::showText(event.globalPos(), readoutText(*this, *point), this);
-    } else {
+    if (!point) {
         QToolTip::hideText();
+        return false;
     }
+    QToolTip::showText(event.globalPos(), readoutText(*this, *point), this);
+    return true;
 }
 
 void TChart::mousePressEvent(QMouseEvent* event) {
@@ -213,6 +215,7 @@ void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     mousePressEvent(event);
 }
+
 void TChart::mouseMoveEvent(QMouseEvent* event) {
     if (drag_ == Drag::None)
         return;
@@ -291,53 +294,19 @@ void TChart::keyPressEvent(QKeyEvent* event) {
 
 bool TChart::handleKey(const QKeyEvent& event) {
     const std::optional<ChartKey> key = chartKeyFor(event);
-    if (!key)
-        return false;
-    if (*key == ChartKey::Copy) {
+    if (key == ChartKey::Copy) {
         copyPicture();
         return true;
     }
     const std::optional<ChartView> shown = shownView();
-    if (drag_ != Drag::None || !shown)
+    if (!key || drag_ != Drag::None || !shown)
         return false;
-    constexpr double kPanFraction = 0.1;
-    std::optional<ChartView> next;
-    const auto zoom = [&](int notches) {
-        if (AllowZoom) {
-            const ChartView& v = *shown;
-            next = zoomedViewAbout(v, v.x.Min / 2 + v.x.Max / 2, v.y.Min / 2 + v.y.Max / 2,
-                                   wheelZoomScale(notches * kWheelNotch), ZoomAxes::Both);
-        }
-    };
-    switch (*key) {
-        case ChartKey::PanLeft:
-            next = shiftedView(*shown, -kPanFraction, 0, AllowPanning);
-            break;
-        case ChartKey::PanRight:
-            next = shiftedView(*shown, kPanFraction, 0, AllowPanning);
-            break;
-        case ChartKey::PanUp:
-            next = shiftedView(*shown, 0, kPanFraction, AllowPanning);
-            break;
-        case ChartKey::PanDown:
-            next = shiftedView(*shown, 0, -kPanFraction, AllowPanning);
-            break;
-        case ChartKey::ZoomIn:
-            zoom(1);
-            break;
-        case ChartKey::ZoomOut:
-            zoom(-1);
-            break;
-        case ChartKey::Restore:
-            restoreAutomaticAxes();
-            return true;
-        case ChartKey::Back:
-            zoomBack();
-            return true;
-        case ChartKey::Copy:
-            break;
-    }
-    if (next && *next != *shown) {
+    if (key == ChartKey::Restore) {
+        restoreAutomaticAxes();
+    } else if (key == ChartKey::Back) {
+        zoomBack();
+    } else if (const auto next = keyedView(*key, *shown, AllowZoom, AllowPanning);
+               next && *next != *shown) {
         const bool held = event.isAutoRepeat() && lastKey_ == event.key();
         changeView(*next, held ? Step::Continued : Step::New);
         lastKey_ = event.key();

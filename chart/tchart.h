@@ -101,7 +101,7 @@ class TChart : public QWidget {
     enum class Step { New, Continued };
     void changeView(const ChartView& view, Step step);
     bool handleKey(const QKeyEvent& event);
-    void showReadout(const QHelpEvent& event);
+    bool showReadout(const QHelpEvent& event);
     void copyPicture() const;
 
     // Loading destroys series from position 0, where a deque removes in constant time.
