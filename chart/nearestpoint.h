@@ -32,6 +32,7 @@ template <class ToPixel>
 std::optional<NearPoint> nearestInWindow(IndexWindow w, double px, double py, double radius,
                                          ToPixel toPixel) {
     std::optional<NearPoint> best;
+    double bestSquare = radius * radius;
     const std::size_t n = w.last - w.first;
     const std::size_t stride =
         n <= kMaxScannedPoints ? 1 : (n + kMaxScannedPoints - 1) / kMaxScannedPoints;
@@ -39,9 +40,11 @@ std::optional<NearPoint> nearestInWindow(IndexWindow w, double px, double py, do
         double x = 0, y = 0;
         if (!toPixel(i, x, y))
             continue;
-        const double d = std::hypot(x - px, y - py);
-        if (d <= radius && (!best || d < best->distance))
-            best = NearPoint{i, d};
+        const double square = (x - px) * (x - px) + (y - py) * (y - py);
+        if (square < bestSquare || (!best && square == bestSquare)) {
+            best = NearPoint{i, std::sqrt(square)};
+            bestSquare = square;
+        }
     }
     return best;
 }

@@ -28,6 +28,15 @@ ChartView zoomIntoBox(MouseChart& f) {
     return shown(f);
 }
 
+// A left drag from `from` over `size` shows what that box showed.
+void expectBoxZoom(MouseChart& f, QPoint from, QSize size) {
+    const QPoint to = from + QPoint(size.width(), size.height());
+    drag(f.chart, Qt::LeftButton, from, to);
+    const ChartMapping& m = f.before.mapping;
+    EXPECT_EQ(shown(f), (ChartView{{m.dataX(from.x()), m.dataX(to.x())},
+                                   {m.dataY(to.y()), m.dataY(from.y())}}));
+}
+
 // The data under a mouse position in the chart as it is now.
 QPointF dataAt(const MouseChart& f, QPointF at) {
     const ChartMapping m = f.layout().mapping;
@@ -68,22 +77,9 @@ const NavCase kNavCases[] = {
          drag(f.chart, Qt::LeftButton, f.at(0.3, 0.3), f.at(0.3, 0.3) + QPoint(80, 4));
          EXPECT_FALSE(f.chart->zoomed());
      }},
-    {"a 5 px box zooms",
-     [](MouseChart& f) {
-         const QPoint from = f.at(0.3, 0.3), to = from + QPoint(5, 5);
-         drag(f.chart, Qt::LeftButton, from, to);
-         const ChartMapping& m = f.before.mapping;
-         EXPECT_EQ(shown(f), (ChartView{{m.dataX(from.x()), m.dataX(to.x())},
-                                        {m.dataY(to.y()), m.dataY(from.y())}}));
-     }},
+    {"a 5 px box zooms", [](MouseChart& f) { expectBoxZoom(f, f.at(0.3, 0.3), QSize(5, 5)); }},
     {"a box drag zooms to the box",
-     [](MouseChart& f) {
-         const QPoint from = f.at(0.2, 0.3), to = f.at(0.6, 0.7);
-         drag(f.chart, Qt::LeftButton, from, to);
-         const ChartMapping& m = f.before.mapping;
-         EXPECT_EQ(shown(f), (ChartView{{m.dataX(from.x()), m.dataX(to.x())},
-                                        {m.dataY(to.y()), m.dataY(from.y())}}));
-     }},
+     [](MouseChart& f) { expectBoxZoom(f, f.at(0.2, 0.3), QSize(200, 120)); }},
     {"a 3 px reverse drag keeps the zoom",
      [](MouseChart& f) {
          const ChartView zoomed = zoomIntoBox(f);
