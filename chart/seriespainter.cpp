@@ -76,8 +76,8 @@ void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMappi
     // the rest.
     const double margin = pen.Width + 2;
     const QRectF clip = QRectF(plot).adjusted(-margin, -margin, margin, margin);
-    const std::vector<double>& xs = series.XValues().values();
-    const std::vector<double>& ys = series.YValues().values();
+    const std::span<const double> xs = series.XValues().values();
+    const std::span<const double> ys = series.YValues().values();
     RunPainter run(painter, pen, clip);
     const bool pointColors = series.UsesPointColors();
     const TColor lineColor = pointColors ? clDefault : series.SegmentColor(0);
