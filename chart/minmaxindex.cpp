@@ -23,9 +23,19 @@ MinMaxIndex::Extremes pointAt(std::span<const double> ys, std::size_t i) {
 }
 
 MinMaxIndex::Extremes scanValues(std::span<const double> ys, std::size_t first, std::size_t last) {
-    MinMaxIndex::Extremes e = kEmpty;
-    for (std::size_t i = first; i < last; ++i)
-        merge(e, pointAt(ys, i), ys);
+    while (first < last && std::isnan(ys[first]))
+        ++first;
+    if (first == last)
+        return kEmpty;
+    MinMaxIndex::Extremes e{first, first};
+    double low = ys[first], high = low;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        const double v = ys[i];
+        if (v < low)
+            low = v, e.low = i;
+        if (v > high)
+            high = v, e.high = i;
+    }
     return e;
 }
 

@@ -12,20 +12,22 @@ std::ptrdiff_t offset(std::size_t i) {
 }  // namespace
 
 void PointStore::Coordinate::take(std::span<const double> values) {
+    // Without branches, so that a long batch costs little more than reading it: NaN fails both
+    // comparisons and so leaves the bounds alone.
+    double lo = INFINITY, hi = -INFINITY;
+    std::size_t nans = 0, infinities = 0;
     for (double v : values) {
-        if (!std::isfinite(v)) {
-            ++nonFinite;
-            if (std::isnan(v))
-                continue;
-        }
-        if (!hasBounds) {
-            min = max = v;
-            hasBounds = true;
-        } else {
-            min = std::min(min, v);
-            max = std::max(max, v);
-        }
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+        nans += std::isnan(v);
+        infinities += std::abs(v) == INFINITY;
     }
+    nonFinite += nans + infinities;
+    if (nans == values.size())
+        return;
+    min = hasBounds ? std::min(min, lo) : lo;
+    max = hasBounds ? std::max(max, hi) : hi;
+    hasBounds = true;
 }
 
 std::optional<PointStore::Bounds> PointStore::Coordinate::bounds() const {
