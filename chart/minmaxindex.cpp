@@ -18,10 +18,6 @@ void merge(MinMaxIndex::Extremes& into, const MinMaxIndex::Extremes& e,
         into.high = e.high;
 }
 
-MinMaxIndex::Extremes pointAt(std::span<const double> ys, std::size_t i) {
-    return std::isnan(ys[i]) ? kEmpty : MinMaxIndex::Extremes{i, i};
-}
-
 MinMaxIndex::Extremes scanValues(std::span<const double> ys, std::size_t first, std::size_t last) {
     while (first < last && std::isnan(ys[first]))
         ++first;
@@ -53,7 +49,15 @@ std::optional<MinMaxIndex::Extremes> MinMaxIndex::extremes(std::span<const doubl
                                                            std::size_t first,
                                                            std::size_t last) const {
     last = std::min(last, ys.size());
+    if (first >= last)
+        return std::nullopt;
     Extremes head = kEmpty, tail = kEmpty;
+    // The last, unfinished block is not in the index.
+    if (const std::size_t covered = levels_.empty() ? 0 : levels_[0].size() << kBlockBits;
+        last > covered) {
+        tail = scanValues(ys, std::max(first, covered), last);
+        last = std::max(first, covered);
+    }
     // Walk up the levels: the ragged ends of the range at each level are scanned, the whole
     // blocks between them are left to the level above. Heads are merged in order of position;
     // tails are collected back to front, so each new tail comes before the ones collected.
@@ -93,39 +97,33 @@ std::optional<MinMaxIndex::Extremes> MinMaxIndex::extremes(std::span<const doubl
     return head;
 }
 
-void MinMaxIndex::append(std::span<const double> ys, std::size_t from) {
-    // A few points go in one by one; many are cheaper as whole blocks.
-    if (ys.size() - from < kBlock) {
-        for (std::size_t i = from; i < ys.size(); ++i)
-            appendOne(ys, i);
-    } else {
-        rebuildFrom(ys, from);
-    }
-}
-
-void MinMaxIndex::appendOne(std::span<const double> ys, std::size_t at) {
-    const Extremes e = pointAt(ys, at);
-    std::size_t slot = at;
-    for (auto& level : levels_) {
-        slot >>= kBlockBits;
-        if (slot == level.size())
-            level.push_back(e);
-        else
-            merge(level[slot], e, ys);
-    }
+void MinMaxIndex::append(std::span<const double> ys) {
     if (levels_.empty())
-        levels_.push_back({e});
-    addLevels(ys);
+        levels_.emplace_back();
+    // Each finished block goes into the entry above it at every level.
+    for (std::size_t b = levels_[0].size() << kBlockBits; b + kBlock <= ys.size(); b += kBlock) {
+        const Extremes e = scanValues(ys, b, b + kBlock);
+        std::size_t slot = b >> kBlockBits;
+        levels_[0].push_back(e);
+        for (std::size_t k = 1; k < levels_.size(); ++k) {
+            slot >>= kBlockBits;
+            if (slot == levels_[k].size())
+                levels_[k].push_back(e);
+            else
+                merge(levels_[k][slot], e, ys);
+        }
+        addLevels(ys);
+    }
 }
 
 void MinMaxIndex::rebuildFrom(std::span<const double> ys, std::size_t from) {
     if (levels_.empty())
         levels_.emplace_back();
-    std::size_t slot = from >> kBlockBits;
     std::vector<Extremes>& bottom = levels_[0];
+    std::size_t slot = std::min(from >> kBlockBits, bottom.size());
     bottom.resize(slot);
-    for (std::size_t b = slot << kBlockBits; b < ys.size(); b += kBlock)
-        bottom.push_back(scanValues(ys, b, std::min(b + kBlock, ys.size())));
+    for (std::size_t b = slot << kBlockBits; b + kBlock <= ys.size(); b += kBlock)
+        bottom.push_back(scanValues(ys, b, b + kBlock));
     for (std::size_t k = 1; k < levels_.size(); ++k) {
         const std::span<const Extremes> below = levels_[k - 1];
         slot >>= kBlockBits;

@@ -20,8 +20,9 @@ class MinMaxIndex {
     std::optional<Extremes> extremes(std::span<const double> ys, std::size_t first,
                                      std::size_t last) const;
 
-    // ys[from, ys.size()) were appended since the index last saw ys.
-    void append(std::span<const double> ys, std::size_t from);
+    // ys grew at its end since the index last saw it. Amortised O(1) per value: only finished
+    // blocks are indexed, the last few values are scanned by each query.
+    void append(std::span<const double> ys);
     // ys changed at `from` and after (an insert shifts every later value).
     void rebuildFrom(std::span<const double> ys, std::size_t from);
     void clear();
@@ -33,6 +34,5 @@ class MinMaxIndex {
     // Level k holds, for each run of kBlock^(k+1) values, where its extremes are (a position of
     // size_t(-1) where the run holds no number). The top level has at most kBlock entries.
     std::vector<std::vector<Extremes>> levels_;
-    void appendOne(std::span<const double> ys, std::size_t at);
     void addLevels(std::span<const double> ys);
 };

@@ -30,6 +30,17 @@ void PointStore::Coordinate::take(std::span<const double> values) {
     hasBounds = true;
 }
 
+void PointStore::Coordinate::take(double v) {
+    if (!std::isfinite(v)) {
+        ++nonFinite;
+        if (std::isnan(v))
+            return;
+    }
+    min = hasBounds && min < v ? min : v;
+    max = hasBounds && max > v ? max : v;
+    hasBounds = true;
+}
+
 std::optional<PointStore::Bounds> PointStore::Coordinate::bounds() const {
     if (!hasBounds)
         return std::nullopt;
@@ -55,13 +66,13 @@ std::size_t PointStore::add(double x, double y, TColor color, Placement placemen
         xs_.push_back(x);
         ys_.push_back(y);
         appendRun(at, color);
-        index_.append(ys_, at);
+        index_.append(ys_);
     } else {
         insertAt(at, x, y, color);
         index_.rebuildFrom(ys_, at);
     }
-    x_.take({&x, 1});
-    y_.take({&y, 1});
+    x_.take(x);
+    y_.take(y);
     ++version_;
     return at;
 }
@@ -99,7 +110,7 @@ void PointStore::append(std::span<const double> xs, std::span<const double> ys, 
     if (firstChange < oldSize)
         index_.rebuildFrom(ys_, firstChange);
     else
-        index_.append(ys_, oldSize);
+        index_.append(ys_);
     x_.take(xs.first(n));
     y_.take(ys.first(n));
     ++version_;

@@ -63,6 +63,7 @@ class PointStore {
         double min = 0, max = 0;
         bool hasBounds = false;
         std::size_t nonFinite = 0;
+        void take(double v);
         void take(std::span<const double> values);
         std::optional<Bounds> bounds() const;
     };

@@ -72,9 +72,9 @@ TEST(MinMaxIndex, BuiltAtOnceOrPointByPointMatchesBruteForce) {
         std::mt19937 rng(static_cast<unsigned>(c.n) + 1);
         const std::vector<double> ys = randomValues(rng, c.n, c.nanEvery);
         MinMaxIndex atOnce, oneByOne;
-        atOnce.append(ys, 0);
+        atOnce.append(ys);
         for (std::size_t i = 0; i < ys.size(); ++i)
-            oneByOne.append(std::span(ys).first(i + 1), i);
+            oneByOne.append(std::span(ys).first(i + 1));
         expectMatchesBruteForce(atOnce, ys, rng, 400);
         expectMatchesBruteForce(oneByOne, ys, rng, 400);
     }
@@ -87,9 +87,8 @@ TEST(MinMaxIndex, AppendsOfAnySizeAndRebuildsAfterChangesMatchBruteForce) {
     std::uniform_int_distribution<std::size_t> chunk(0, 3000);
     for (int step = 0; step < 40; ++step) {
         const std::vector<double> more = randomValues(rng, chunk(rng) % (step % 3 ? 40 : 3000), 9);
-        const std::size_t from = ys.size();
         ys.insert(ys.end(), more.begin(), more.end());
-        index.append(ys, from);
+        index.append(ys);
         if (step % 4 == 3 && !ys.empty()) {
             // An insert in the middle shifts every later value.
             const std::size_t at = std::uniform_int_distribution<std::size_t>(0, ys.size())(rng);
@@ -105,7 +104,7 @@ TEST(MinMaxIndex, AppendsOfAnySizeAndRebuildsAfterChangesMatchBruteForce) {
 TEST(MinMaxIndex, InfinitiesAreNumbersAndTiesTakeTheFirstPosition) {
     const std::vector<double> ys = {kNaN, 2, -INFINITY, 2, INFINITY, -INFINITY, INFINITY, kNaN};
     MinMaxIndex index;
-    index.append(ys, 0);
+    index.append(ys);
     EXPECT_EQ(index.extremes(ys, 0, ys.size()), (MinMaxIndex::Extremes{2, 4}));
     EXPECT_EQ(index.extremes(ys, 0, 2), (MinMaxIndex::Extremes{1, 1}));
     EXPECT_EQ(index.extremes(ys, 7, 8), std::nullopt);

@@ -128,7 +128,7 @@ TEST(PointStore, RandomBatchesMatchTheRuleTakenLiterally) {
         if (first > last)
             std::swap(first, last);
         MinMaxIndex fresh;
-        fresh.append(ys, 0);
+        fresh.append(ys);
         ASSERT_EQ(s.extremes(first, last), fresh.extremes(ys, first, last));
     }
 }
