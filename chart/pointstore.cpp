@@ -130,8 +130,9 @@ void PointStore::appendRun(std::size_t at, TColor color) {
 // A point of `color` now sits at `at`, before the points that were at `at` and after; the runs
 // stay maximal.
 void PointStore::insertColor(std::size_t at, TColor color) {
-    auto run = std::prev(std::upper_bound(
-        runs_.begin(), runs_.end(), at, [](std::size_t i, const ColorRun& r) { return i < r.start; }));
+    auto run =
+        std::prev(std::upper_bound(runs_.begin(), runs_.end(), at,
+                                   [](std::size_t i, const ColorRun& r) { return i < r.start; }));
     auto shiftFrom = std::next(run);
     if (run->color != color) {
         if (at == run->start && run != runs_.begin() && std::prev(run)->color == color) {

@@ -59,8 +59,9 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"empty", 0, 5},          {"one", 1, 5},           {"oneBlock", 32, 5},
-    {"blockAndOne", 33, 5},   {"allNaN", 100, 1},      {"twoLevels", 5000, 7},
+    {"empty", 0, 5},           {"one", 1, 5},
+    {"oneBlock", 32, 5},       {"blockAndOne", 33, 5},
+    {"allNaN", 100, 1},        {"twoLevels", 5000, 7},
     {"threeLevels", 70000, 3}, {"noNaN", 40000, 1 << 30},
 };
 
