@@ -43,6 +43,12 @@ MinMaxIndex::Extremes scanEntries(std::span<const MinMaxIndex::Extremes> entries
     return e;
 }
 
+// The entry of the level above for the block of `below` that starts at `b`.
+MinMaxIndex::Extremes summary(std::span<const MinMaxIndex::Extremes> below, std::size_t b,
+                              std::span<const double> ys) {
+    return scanEntries(below.subspan(b, std::min(MinMaxIndex::kBlock, below.size() - b)), ys);
+}
+
 }  // namespace
 
 std::optional<MinMaxIndex::Extremes> MinMaxIndex::extremes(std::span<const double> ys,
@@ -129,8 +135,7 @@ void MinMaxIndex::rebuildFrom(std::span<const double> ys, std::size_t from) {
         slot >>= kBlockBits;
         levels_[k].resize(slot);
         for (std::size_t b = slot << kBlockBits; b < below.size(); b += kBlock)
-            levels_[k].push_back(
-                scanEntries(below.subspan(b, std::min(kBlock, below.size() - b)), ys));
+            levels_[k].push_back(summary(below, b, ys));
     }
     addLevels(ys);
 }
@@ -140,7 +145,7 @@ void MinMaxIndex::addLevels(std::span<const double> ys) {
         const std::span<const Extremes> below = levels_.back();
         std::vector<Extremes> level;
         for (std::size_t b = 0; b < below.size(); b += kBlock)
-            level.push_back(scanEntries(below.subspan(b, std::min(kBlock, below.size() - b)), ys));
+            level.push_back(summary(below, b, ys));
         levels_.push_back(std::move(level));
     }
 }

@@ -9,6 +9,13 @@ std::ptrdiff_t offset(std::size_t i) {
     return static_cast<std::ptrdiff_t>(i);
 }
 
+// The run that holds point i: the last one starting at or before it.
+template <typename Runs>
+auto runOf(Runs& runs, std::size_t i) {
+    return std::prev(std::upper_bound(runs.begin(), runs.end(), i,
+                                      [](std::size_t at, const auto& r) { return at < r.start; }));
+}
+
 }  // namespace
 
 void PointStore::Coordinate::take(std::span<const double> values) {
@@ -48,9 +55,7 @@ std::optional<PointStore::Bounds> PointStore::Coordinate::bounds() const {
 }
 
 TColor PointStore::colorAt(std::size_t i) const {
-    const auto run = std::upper_bound(runs_.begin(), runs_.end(), i,
-                                      [](std::size_t i, const ColorRun& r) { return i < r.start; });
-    return std::prev(run)->color;
+    return runOf(runs_, i)->color;
 }
 
 std::size_t PointStore::placeOf(double x, Placement placement) const {
@@ -130,9 +135,7 @@ void PointStore::appendRun(std::size_t at, TColor color) {
 // A point of `color` now sits at `at`, before the points that were at `at` and after; the runs
 // stay maximal.
 void PointStore::insertColor(std::size_t at, TColor color) {
-    auto run =
-        std::prev(std::upper_bound(runs_.begin(), runs_.end(), at,
-                                   [](std::size_t i, const ColorRun& r) { return i < r.start; }));
+    auto run = runOf(runs_, at);
     auto shiftFrom = std::next(run);
     if (run->color != color) {
         if (at == run->start && run != runs_.begin() && std::prev(run)->color == color) {
