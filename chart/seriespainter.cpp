@@ -80,7 +80,10 @@ void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMappi
     const std::span<const double> ys = series.YValues().values();
     RunPainter run(painter, pen, clip);
     const bool pointColors = series.UsesPointColors();
-    const TColor lineColor = pointColors ? clDefault : series.SegmentColor(0);
+    // Point colours come in runs, so the colour is looked up once per run.
+    const std::span<const PointStore::ColorRun> runs = series.Points().colorRuns();
+    std::size_t nextRun = 0;
+    TColor c = pointColors ? clDefault : series.SegmentColor(0);
     bool hasPrevious = false, previousNear = false;
     QPointF previous;
     for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -92,7 +95,11 @@ void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMappi
         const QPointF p = mapping.toPixelF(xs[i], ys[i]);
         const bool near = isNear(p);
         if (hasPrevious) {
-            const TColor c = pointColors ? series.SegmentColor(i) : lineColor;
+            if (pointColors && nextRun < runs.size() && runs[nextRun].start <= i) {
+                while (nextRun < runs.size() && runs[nextRun].start <= i)
+                    ++nextRun;
+                c = series.SegmentColor(i);
+            }
             if (near && previousNear) {
                 if (!run.open() || c != run.color())
                     run.start(c, previous);
