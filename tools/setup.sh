@@ -3,7 +3,7 @@
 
 base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales libxcb1-dev imagemagick
-  desktop-file-utils appstream)
+  desktop-file-utils appstream groff-base)
 # Only the benchmarks need these (tools/bench).
 bench_packages=(libfast-float-dev)
 # Only the package needs these (tools/package).

@@ -21,7 +21,7 @@ for f in bin/vemolin \
     share/doc/vemolin/changelog.gz; do
     [ -f "$prefix/$f" ] || { echo "FAIL: $f is not installed"; exit 1; }
 done
-file -b "$prefix/share/icons/hicolor/48x48/apps/$id.png" | grep -q '48 x 48' ||
+[ "$(identify -format %wx%h "$prefix/share/icons/hicolor/48x48/apps/$id.png")" = 48x48 ] ||
     { echo "FAIL: the PNG icon is not 48 x 48"; exit 1; }
 
 # Both validators must pass with nothing to remark, hints and pedantic notes included.
@@ -30,7 +30,7 @@ remarks=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) &
 remarks=$(appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" 2>&1) &&
     ! grep -q '^[EWIP]:' <<<"$remarks" || { echo "FAIL: the metainfo: $remarks"; exit 1; }
 # groff reports what it cannot lay out; there must be nothing to report.
-warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/vemolin.1.gz" 2>&1 >/dev/null)
+warnings=$(gzip -dc "$prefix/share/man/man1/vemolin.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || { echo "FAIL: the manual page: $warnings"; exit 1; }
 
 got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/vemolin" --version)
