@@ -7,8 +7,11 @@
 
 namespace {
 
-const QString noScreenHint =
-    QStringLiteral("without a screen, run it under xvfb-run, e.g. xvfb-run -a ");
+// The end of every line that says the window system cannot start.
+QString noScreenHint(const QString& programName) {
+    return QStringLiteral("without a screen, run it under xvfb-run, e.g. xvfb-run -a ") +
+           programName + QLatin1Char('\n');
+}
 
 struct Parser {
     QCommandLineParser parser;
@@ -77,7 +80,7 @@ std::optional<EarlyExit> answerBeforeStart(const QStringList& arguments,
                          .text = name +
                                  QStringLiteral(": no display to open (DISPLAY and WAYLAND_DISPLAY "
                                                 "are unset); ") +
-                                 noScreenHint + name + QLatin1Char('\n')};
+                                 noScreenHint(name)};
     }
     return std::nullopt;
 }
@@ -98,7 +101,7 @@ std::optional<EarlyExit> answerAfterStart(const QStringList& arguments) {
 
 QString platformFailureLine(const QString& programName, const QString& reason) {
     return programName + QStringLiteral(": cannot start the window system (") + reason +
-           QStringLiteral("); ") + noScreenHint + programName + QLatin1Char('\n');
+           QStringLiteral("); ") + noScreenHint(programName);
 }
 
 int deliver(const EarlyExit& answer) {

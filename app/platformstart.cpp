@@ -1,5 +1,6 @@
 #include "platformstart.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -47,10 +48,13 @@ void PlatformStartWatch::handle(QtMsgType type, const QMessageLogContext& contex
                                  .text = text});
         return;
     }
-    // The first thing Qt complained of names the cause ("could not connect to display :1");
-    // its closing fatal message only says that no platform plugin could be initialised.
+    // Qt's platform messages name the cause ("could not connect to display :1"); its closing
+    // fatal message only says that no platform plugin could be initialised.
+    const std::vector<Message>& held = active->held_;
+    const auto cause = std::find_if(
+        held.begin(), held.end(), [](const Message& m) { return m.category.startsWith("qt.qpa"); });
     const QString reason =
-        active->held_.empty() ? text.section(QLatin1Char('\n'), 0, 0) : active->held_.front().text;
+        cause != held.end() ? cause->text : text.section(QLatin1Char('\n'), 0, 0);
     std::fputs(platformFailureLine(active->programName_, reason).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     // Qt would abort once this returns; the half-built application must not be torn down.
