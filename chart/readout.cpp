@@ -35,15 +35,17 @@ std::optional<SeriesPoint> pointNear(const TChart& chart, const ChartMapping& m,
     double bestDistance = 0;
     for (int k = 0; k < chart.SeriesCount(); ++k) {
         const TChartSeries& s = *chart.Series(k);
-        const std::vector<double>& xs = s.XValues().values();
-        const std::vector<double>& ys = s.YValues().values();
-        const auto hit = nearestInWindow(searchWindow(s, m, at), at.x(), at.y(), kReadoutRadius,
-                                         [&](std::size_t i, double& x, double& y) {
-                                             const QPointF p = m.toPixelF(xs[i], ys[i]);
-                                             x = p.x();
-                                             y = p.y();
-                                             return drawn.contains(p);
-                                         });
+        const PointStore& points = s.Points();
+        const std::span<const double> xs = points.xs(), ys = points.ys();
+        const auto hit = nearestInWindow(
+            searchWindow(s, m, at), at.x(), at.y(), kReadoutRadius,
+            [&](std::size_t i, double& x, double& y) {
+                const QPointF p = m.toPixelF(xs[i], ys[i]);
+                x = p.x();
+                y = p.y();
+                return drawn.contains(p);
+            },
+            [&](std::size_t first, std::size_t last) { return points.extremes(first, last); });
         if (hit && (!best || hit->distance < bestDistance)) {
             best = SeriesPoint{k, hit->index};
             bestDistance = hit->distance;
