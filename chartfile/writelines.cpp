@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,10 +75,21 @@ EWriteError writeError() {
     return EWriteError("Stream write error");
 }
 
+// A file past the process's file-size limit fails as a full disk would. Asked before writing:
+// a write that starts at the limit, or a claim of room past it, raises SIGXFSZ, which ends the
+// program.
+void checkFileSizeLimit(std::size_t size) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size > limit.rlim_cur)
+        throw writeError();
+}
+
 // The whole text in one call: a short count is as much a failure as an error.
 void writeAll(int fd, std::string_view text) {
     if (text.empty())
         return;
+    checkFileSizeLimit(text.size());
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 || static_cast<std::size_t>(n) != text.size())
         throw writeError();
@@ -150,6 +162,7 @@ void writeInPlace(FileDescriptor& fd, std::string_view text) {
     if (::fstat(fd.get(), &before) != 0)
         throw writeError();
     const auto size = static_cast<off_t>(text.size());
+    checkFileSizeLimit(text.size());
     if (size > 0 && ::fallocate(fd.get(), 0, 0, size) != 0) {
         // A claim granted in part may have lengthened the file with zeros.
         struct stat now {};

@@ -8,8 +8,9 @@ set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 artefacts=$(mkdir -p "$3" && realpath "$3")
 locales=(en_US de_DE)
+installed=$(locale -a)
 for l in "${locales[@]}"; do
-    locale -a | grep -qx "$l.utf8" ||
+    grep -qx "$l.utf8" <<<"$installed" ||
         { echo "SKIP: locale $l.UTF-8 is not installed (Debian package locales-all)"; exit 77; }
 done
 

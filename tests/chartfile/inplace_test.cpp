@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +79,8 @@ ChildOutcome inChild(Body body) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     outcome.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFSIGNALED(status))
+        ADD_FAILURE() << "the child was ended by signal " << WTERMSIG(status);
     if (!(WIFEXITED(status) && WEXITSTATUS(status) == skipCode))
         outcome.skipped.clear();
     return outcome;
@@ -273,8 +274,9 @@ TEST_P(InPlaceSave, GivesTheNewTextOrLeavesTheOldOne) {
         const std::string old = oldText(c.oldSize);
         const std::string path = c.arrange(dir, old, child);
         const FileState before = stateOf(path);
+        // SIGXFSZ is left to end the child, as it would end the program: a save must not
+        // raise it.
         if (c.limited) {
-            std::signal(SIGXFSZ, SIG_IGN);
             const rlimit rl{c.oldSize + 1, c.oldSize + 1};
             if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
                 child.skip("cannot set a file-size limit");
