@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,8 +123,8 @@ void useUpInodes(const std::string& dir) {
     }
 }
 
-// Writes to a file until the filesystem is full.
-void useUpSpace(const std::string& file) {
+// Writes to a file until the filesystem is full, then gives `leave` bytes back.
+void useUpSpace(const std::string& file, off_t leave) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     const std::string block(4096, 'f');
     while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
@@ -131,6 +132,9 @@ void useUpSpace(const std::string& file) {
     // Whatever is left is smaller than a block.
     while (fd >= 0 && ::write(fd, "f", 1) > 0) {
     }
+    struct stat st {};
+    if (leave > 0 && ::fstat(fd, &st) == 0)
+        (void)::ftruncate(fd, std::max<off_t>(0, st.st_size - leave));
     ::close(fd);
 }
 
@@ -172,29 +176,63 @@ std::string readOnlyFolder(const TempDir& dir, const std::string& old, const Chi
     return path;
 }
 
-// A small filesystem of its own whose inodes are all in use, so that no new file can be made.
-std::string tmpfsWithoutFreeInodes(const TempDir& dir, const std::string& old, const Child& child,
-                                   bool fillSpace) {
-    const std::string mountPoint = dir.file("fs");
-    std::filesystem::create_directory(mountPoint);
+// A small filesystem of its own on `mountPoint`, seen by this process only: a tmpfs, or an ext4
+// image on a loop device (root only), where a claim of room that fails part-way keeps the part
+// it got and lengthens the file.
+void mountSmallFilesystem(const TempDir& dir, const std::string& mountPoint, bool ext4,
+                          const Child& child) {
     if (const std::string reason = enterMountNamespace(); !reason.empty())
         child.skip(reason);
-    if (::mount("vemolin-test", mountPoint.c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0)
-        child.skip(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
+    if (!ext4) {
+        if (::mount("vemolin-test", mountPoint.c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0)
+            child.skip(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
+        return;
+    }
+    const std::string image = dir.file("ext4.img");
+    writeBytes(image, "");
+    std::filesystem::resize_file(image, 2 << 20);
+    if (std::system(("mkfs.ext4 -q -F -N 16 -b 1024 " + image + " >/dev/null 2>&1").c_str()) != 0)
+        child.skip("mkfs.ext4 cannot make an image (Debian package e2fsprogs)");
+    if (std::system(("mount -o loop " + image + " " + mountPoint + " 2>/dev/null").c_str()) != 0)
+        child.skip("cannot mount an image on a loop device (needs root and /dev/loop*)");
+}
+
+// The old file on a small filesystem whose inodes are all in use, so that no new file can be
+// made, with only `spaceLeft` bytes free unless that is negative.
+std::string withoutFreeInodes(const TempDir& dir, const std::string& old, const Child& child,
+                              bool ext4, off_t spaceLeft) {
+    const std::string mountPoint = dir.file("fs");
+    std::filesystem::create_directory(mountPoint);
+    mountSmallFilesystem(dir, mountPoint, ext4, child);
     const std::string path = mountPoint + "/SaveChart.txt";
     writeBytes(path, old);
-    if (fillSpace)
-        useUpSpace(mountPoint + "/space");
+    if (spaceLeft >= 0)
+        useUpSpace(mountPoint + "/space", spaceLeft);
     useUpInodes(mountPoint);
     return path;
 }
 
 std::string noFreeInode(const TempDir& dir, const std::string& old, const Child& child) {
-    return tmpfsWithoutFreeInodes(dir, old, child, false);
+    return withoutFreeInodes(dir, old, child, false, -1);
 }
 
 std::string noFreeInodeNorSpace(const TempDir& dir, const std::string& old, const Child& child) {
-    return tmpfsWithoutFreeInodes(dir, old, child, true);
+    return withoutFreeInodes(dir, old, child, false, 0);
+}
+
+// Room for part of the new text.
+std::string noFreeInodeAndTooLittleSpace(const TempDir& dir, const std::string& old,
+                                         const Child& child) {
+    return withoutFreeInodes(dir, old, child, false, 8192);
+}
+
+std::string ext4NoFreeInode(const TempDir& dir, const std::string& old, const Child& child) {
+    return withoutFreeInodes(dir, old, child, true, -1);
+}
+
+std::string ext4NoFreeInodeAndTooLittleSpace(const TempDir& dir, const std::string& old,
+                                             const Child& child) {
+    return withoutFreeInodes(dir, old, child, true, 8192);
 }
 
 struct Case {
@@ -320,5 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReadOnlyFolderOnAFullDisk", readOnlyFolder, 3692, 300, true, true},
         Case{"NoFreeInode", noFreeInode, 3692, 300, false, false},
         Case{"NoFreeInodeNorSpace", noFreeInodeNorSpace, 3692, 300, false, true},
-        Case{"NoFreeInodeNorSpaceForAShorterText", noFreeInodeNorSpace, 17100, 2, false, false}),
+        Case{"NoFreeInodeAndTooLittleSpace", noFreeInodeAndTooLittleSpace, 3692, 300, false, true},
+        Case{"NoFreeInodeNorSpaceForAShorterText", noFreeInodeNorSpace, 17100, 2, false, false},
+        Case{"Ext4NoFreeInode", ext4NoFreeInode, 3692, 300, false, false},
+        Case{"Ext4NoFreeInodeAndTooLittleSpace", ext4NoFreeInodeAndTooLittleSpace, 3692, 300, false,
+             true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
