@@ -3,9 +3,11 @@
 
 base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales locales-all libxcb1-dev
-  imagemagick)
+  imagemagick desktop-file-utils appstream groff-base)
 # Only the benchmarks need these (tools/bench).
 bench_packages=(libfast-float-dev)
+# Only the package needs these (tools/package).
+package_packages=(dpkg-dev file lintian)
 
 ensure_packages() {
   local missing=() p
