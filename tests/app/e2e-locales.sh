@@ -14,16 +14,18 @@ for l in "${locales[@]}"; do
         { echo "SKIP: locale $l.UTF-8 is not installed (Debian package locales-all)"; exit 77; }
 done
 
+# Only LANG speaks: any LC_* of the caller's would override it.
+unset_lc=()
+for v in $(compgen -e); do
+    [[ $v == LC_* ]] && unset_lc+=(-u "$v")
+done
 for l in "${locales[@]}"; do
-    # Only LANG speaks: any LC_* of the caller's would override it.
-    env $(env | sed -n 's/^\(LC_[A-Z_]*\)=.*/-u \1/p') LANG="$l.UTF-8" \
-        bash "$here/e2e.sh" "$1" "$2" "$artefacts/$l"
+    env "${unset_lc[@]}" LANG="$l.UTF-8" bash "$here/e2e.sh" "$1" "$2" "$artefacts/$l"
 done
 
 en=$artefacts/en_US de=$artefacts/de_DE
 tr . , <"$en/SaveChart.txt" | cmp -s - "$de/SaveChart.txt" ||
     { echo "FAIL: the German file is not the English one with \",\" for \".\"" >&2; exit 1; }
-rm -f "$artefacts/difference.png"
 pixels=$(compare -metric AE "$en/window.png" "$de/window.png" "$artefacts/difference.png" 2>&1) || true
 [ "$pixels" = 0 ] || {
     echo "FAIL: the windows differ in $pixels pixels; see $artefacts/difference.png" >&2
