@@ -183,6 +183,23 @@ const NavCase kNavCases[] = {
          key(f.chart, Qt::Key_Backspace);
          EXPECT_FALSE(f.chart->zoomed());
      }},
+    {"a held key is one step back, the wheel at another place another step",
+     [](MouseChart& f) {
+         key(f.chart, Qt::Key_Right);
+         for (int i = 0; i < 3; ++i)
+             key(f.chart, Qt::Key_Right, Qt::NoModifier, true);
+         EXPECT_EQ(shown(f).x.Min, 120);
+         const ChartView held = shown(f);
+         wheel(f.chart, f.at(0.5, 0.5), 120);
+         const ChartView first = shown(f);
+         wheel(f.chart, f.at(0.6, 0.5), 120);
+         for (const ChartView& v : {first, held}) {
+             key(f.chart, Qt::Key_Backspace);
+             EXPECT_EQ(shown(f), v);
+         }
+         key(f.chart, Qt::Key_Backspace);
+         EXPECT_FALSE(f.chart->zoomed());
+     }},
     {"a restore forgets the views before it",
      [](MouseChart& f) {
          zoomIntoBox(f);
