@@ -11,33 +11,22 @@ namespace {
 // A column whose points span at least this many device rows is filled as a span.
 constexpr double kSpanRows = 3;
 
-struct Extremes {
-    std::size_t low, high;  // positions of the lowest and highest Y
-};
-
-// The positions of the lowest and highest Y in [first, last).
-Extremes extremes(const LinePoints& points, std::size_t first, std::size_t last) {
-    Extremes e{first, first};
-    for (std::size_t i = first + 1; i < last; ++i) {
-        if (points.y[i] < points.y[e.low])
-            e.low = i;
-        if (points.y[i] > points.y[e.high])
-            e.high = i;
-    }
-    return e;
+// The positions of the lowest and highest Y in [first, last), all finite.
+MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std::size_t last) {
+    return points.extremes(first, last).value_or(MinMaxIndex::Extremes{first, first});
 }
 
 // Collects the geometry of one run, vertex by vertex, in device pixels.
 class RunBuilder {
   public:
-    RunBuilder(LineRun& out, const LinePoints& points, const LineTarget& target, QRectF clip)
+    RunBuilder(LineRun& out, const PointStore& points, const LineTarget& target, QRectF clip)
         : out_(out), points_(points), target_(target), clip_(clip) {
         penDevice_ = std::max(1, target.penWidth) * target.dpr;
     }
 
     // Device x of a point, in doubles: monotone in X, which the column search needs.
     double deviceX(std::size_t i) const {
-        return (target_.mapping.toPixelF(points_.x[i], 0).x() + 0.5) * target_.dpr;
+        return (target_.mapping.toPixelF(points_.xs()[i], 0).x() + 0.5) * target_.dpr;
     }
 
     // The line goes on to point i.
@@ -61,7 +50,7 @@ class RunBuilder {
                 vertex(i);
             return;
         }
-        const Extremes e = extremes(points_, first, last);
+        const MinMaxIndex::Extremes e = extremes(points_, first, last);
         const PixelPoint low = device(e.low), high = device(e.high);
         vertex(first);
         if (target_.solid && low.y - high.y >= kSpanRows) {
@@ -100,7 +89,7 @@ class RunBuilder {
     }
 
     PixelPoint device(std::size_t i) const {
-        const PixelPoint p = target_.mapping.toPixel(points_.x[i], points_.y[i]);
+        const PixelPoint p = target_.mapping.toPixel(points_.xs()[i], points_.ys()[i]);
         const long double dpr = target_.dpr;
         return {(p.x + 0.5L) * dpr, (p.y + 0.5L) * dpr};
     }
@@ -140,7 +129,7 @@ class RunBuilder {
     }
 
     LineRun& out_;
-    const LinePoints& points_;
+    const PointStore& points_;
     const LineTarget& target_;
     QRectF clip_;
     double penDevice_;
@@ -149,7 +138,7 @@ class RunBuilder {
     bool joined_ = false;  // the last segment ends where the next one starts
 };
 
-void buildRun(LineRun& out, const LinePoints& points, const PointRun& run, const LineTarget& target,
+void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const LineTarget& target,
               const QRectF& clip) {
     RunBuilder b(out, points, target, clip);
     const std::size_t end = run.last + 1;
@@ -198,7 +187,7 @@ QRectF deviceClip(const LineTarget& target) {
         .adjusted(-margin, -margin, margin, margin);
 }
 
-LineGeometry buildLineGeometry(const LinePoints& points, const std::vector<PointRun>& runs,
+LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
                                const LineTarget& target) {
     LineGeometry g;
     const QRectF clip = deviceClip(target);

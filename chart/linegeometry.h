@@ -6,10 +6,10 @@
 #include <QRect>
 #include <QRectF>
 #include <cstddef>
-#include <span>
 #include <vector>
 
 #include "chartmapping.h"
+#include "pointstore.h"
 #include "tcolor.h"
 
 // What the line of one series draws in one view, in device pixels of the painter's device:
@@ -42,17 +42,12 @@ struct PointRun {
     TColor color = clDefault;
 };
 
-// The points of a series as the drawing reads them: X ascending, Y any order.
-struct LinePoints {
-    std::span<const double> x, y;
-};
-
-// The geometry of `runs` of `points`. Per device pixel column of a run it keeps the first, the
-// lowest, the highest and the last point: the line through them covers the pixels the line
-// through all of them covers, as that one runs continuously from its first to its last point and
-// visits every height between its lowest and highest. A column whose points span several rows
+// The geometry of `runs` of `points`, whose X ascend. Per device pixel column of a run it keeps the
+// first, the lowest, the highest and the last point: the line through them covers the pixels the
+// line through all of them covers, as that one runs continuously from its first to its last point
+// and visits every height between its lowest and highest. A column whose points span several rows
 // becomes a filled span of the pen's width, which is what a dense back-and-forth line fills.
-LineGeometry buildLineGeometry(const LinePoints& points, const std::vector<PointRun>& runs,
+LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
                                const LineTarget& target);
 
 // The device pixels of the plot, where lines are cut (a margin beyond which the pen can't reach

@@ -1,75 +1,81 @@
 #include "seriespainter.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "chartqt.h"
 #include "paintersaver.h"
 
 namespace {
 
-// Whether every value is finite: no value has all exponent bits set (NaN and infinity do).
-bool allFinite(const std::vector<double>& values) {
-    constexpr std::uint64_t exponent = 0x7ff0000000000000;
-    std::uint64_t all = 0;
-    for (double v : values)
-        all |= ((std::bit_cast<std::uint64_t>(v) & exponent) == exponent);
-    return all == 0;
+// One run per colour run of the points: the segment to a point has its colour.
+std::vector<PointRun> colorRunsOf(const TChartSeries& series) {
+    const PointStore& store = series.Points();
+    const auto colors = store.colorRuns();
+    std::vector<PointRun> runs;
+    for (std::size_t k = 0; k < colors.size(); ++k) {
+        const std::size_t start = colors[k].start;
+        const std::size_t end = k + 1 < colors.size() ? colors[k + 1].start : store.size();
+        const TColor c = series.SegmentColor(start);
+        if (!runs.empty() && runs.back().color == c) {
+            runs.back().last = end - 1;
+        } else {
+            runs.push_back({.first = start > 0 ? start - 1 : 0, .last = end - 1, .color = c});
+        }
+    }
+    return runs;
 }
 
-}  // namespace
-
-std::vector<PointRun> lineRuns(const TChartSeries& series) {
-    const std::vector<double>& xs = series.XValues().values();
-    const std::vector<double>& ys = series.YValues().values();
+// Point by point, for a series with gaps.
+std::vector<PointRun> finiteRunsOf(const TChartSeries& series) {
+    const PointStore& store = series.Points();
+    const auto xs = store.xs(), ys = store.ys();
     const bool pointColors = series.UsesPointColors();
-    const bool finite = allFinite(xs) && allFinite(ys);
-    if (xs.empty())
-        return {};
-    if (finite && !pointColors)
-        return {PointRun{.first = 0, .last = xs.size() - 1, .color = series.SegmentColor(0)}};
     std::vector<PointRun> runs;
-    bool open = false;       // the last run ends at the previous point and may go on
-    TColor own = clDefault;  // the last segment's point's own colour, clDefault included
+    bool open = false;  // the last run ends at the previous point and may go on
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        if (!finite && (!std::isfinite(xs[i]) || !std::isfinite(ys[i]))) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
             open = false;
             continue;
         }
+        const TColor c = series.SegmentColor(i);
         if (!open) {
-            runs.push_back({.first = i, .last = i, .color = series.SegmentColor(i)});
-            own = series.ValueColor(i);
+            runs.push_back({.first = i, .last = i, .color = c});
             open = true;
             continue;
         }
-        if (pointColors && series.ValueColor(i) != own) {
-            own = series.ValueColor(i);
-            const TColor c = series.SegmentColor(i);
-            if (runs.back().last == runs.back().first) {
-                runs.back().color = c;  // a run's colour is that of its segments
-            } else if (c != runs.back().color) {
-                runs.push_back({.first = i - 1, .last = i - 1, .color = c});
-            }
-        } else if (runs.back().last == runs.back().first) {
-            runs.back().color = series.SegmentColor(i);
+        if (runs.back().last == runs.back().first) {
+            runs.back().color = c;  // a run's colour is that of its segments
+        } else if (pointColors && c != runs.back().color) {
+            runs.push_back({.first = i - 1, .last = i - 1, .color = c});
         }
         runs.back().last = i;
     }
     return runs;
 }
 
+}  // namespace
+
+std::vector<PointRun> lineRuns(const TChartSeries& series) {
+    const PointStore& store = series.Points();
+    if (store.empty())
+        return {};
+    if (!store.finite())
+        return finiteRunsOf(series);
+    if (!series.UsesPointColors())
+        return {PointRun{.first = 0, .last = store.size() - 1, .color = series.SegmentColor(0)}};
+    return colorRunsOf(series);
+}
+
 const LineGeometry& SeriesLineCache::geometry(const TChartSeries& series,
                                               const ChartMapping& mapping, qreal dpr) {
-    const Key key{mapping.xRange(), mapping.yRange(),     mapping.plot(),  dpr,
-                  series.LinePen(), series.SeriesColor(), series.version()};
+    const Key key{mapping.xRange(), mapping.yRange(),     mapping.plot(),           dpr,
+                  series.LinePen(), series.SeriesColor(), series.Points().version()};
     if (key_ != key) {
-        const LinePoints points{series.XValues().values(), series.YValues().values()};
         const LineTarget target{.mapping = mapping,
                                 .dpr = dpr,
                                 .penWidth = series.LinePen().Width,
                                 .solid = series.LinePen().Style == Qt::SolidLine};
-        geometry_ = buildLineGeometry(points, lineRuns(series), target);
+        geometry_ = buildLineGeometry(series.Points(), lineRuns(series), target);
         key_ = key;
     }
     return geometry_;
