@@ -1,71 +1,91 @@
 #include "loadchart.h"
 
-#include <QString>
-#include <cstddef>
+#include <algorithm>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "errors.h"
-#include "numbertext.h"
+#include "linecolumns.h"
+#include "parallelfor.h"
 #include "tchart.h"
 #include "tchartseries.h"
-#include "textfile.h"
+#include "textwindows.h"
 
 namespace chartfile {
 
 namespace {
 
-// Takes the value in front of the first space off the rest of a line, the space included. With no
-// space left nothing is taken and the value is empty, so a value not followed by a space fails to
-// convert, as does one that is missing.
-std::string_view takeValue(std::string_view& rest) {
-    const std::size_t space = rest.find(' ');
-    if (space == std::string_view::npos)
-        return {};
-    const std::string_view value = rest.substr(0, space);
-    rest.remove_prefix(space + 1);
-    return value;
-}
-
-double readValue(std::string_view& rest, char decimalSeparator) {
-    return toDouble(textToNumber(takeValue(rest), decimalSeparator));
-}
-
-// One series per space after the X value of the first line.
-void createSeries(TChart& chart, QObject* owner, std::string_view firstLine) {
-    takeValue(firstLine);
-    for (int k = 0; firstLine.find(' ') != std::string_view::npos; ++k) {
-        takeValue(firstLine);
+void createSeries(TChart& chart, QObject* owner, int count) {
+    for (int k = 0; k < count; ++k) {
         auto* series = new TLineSeries(owner);
         series->setParentChart(&chart);
         chart.Series(k)->Clear();
     }
 }
 
-void addLine(TChart& chart, std::string_view rest, char decimalSeparator) {
-    const double x = readValue(rest, decimalSeparator);
-    for (int k = 0; k < chart.SeriesCount(); ++k) {
-        const double y = readValue(rest, decimalSeparator);
-        // The shift is added in extended precision and rounded once, to the double stored.
-        const double shifted = toDouble(static_cast<long double>(y) + k);
-        chart.Series(k)->AddXY(x, shifted, QString(), static_cast<TColor>(255 + k));
+// Where the window's pieces start, each at a line start about pieceBytes after the one before.
+std::vector<std::size_t> pieceStarts(std::string_view window, std::size_t pieceBytes) {
+    std::vector<std::size_t> starts{0};
+    for (;;) {
+        const std::size_t next =
+            lineStartFrom(window, starts.back() + std::max<std::size_t>(pieceBytes, 1));
+        if (next >= window.size())
+            break;
+        starts.push_back(next);
     }
+    starts.push_back(window.size());
+    return starts;
+}
+
+// Appends the pieces' points in file order, stopping where the sequential reading would have.
+// Returns false once the text has ended.
+bool appendInOrder(TChart& chart, const std::vector<LineColumns>& pieces, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const LineColumns& piece = pieces[i];
+        for (std::size_t k = 0; k < piece.ys.size(); ++k) {
+            const std::vector<double>& ys = piece.ys[k];
+            chart.Series(static_cast<int>(k))
+                ->AddXYs(std::span(piece.xs).first(ys.size()), ys, static_cast<TColor>(255 + k));
+        }
+        if (piece.error)
+            std::rethrow_exception(piece.error);
+        if (piece.textEnded)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator) {
+void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
+               const LoadPieces& pieces) {
     // The old series go before the file is even opened, so a failed load leaves the chart empty.
     while (chart.SeriesCount() > 0)
         delete chart.Series(0);
 
-    const TextLines lines = readLines(fileName);
-    if (lines.empty())
+    TextWindows file(fileName, pieces.pieceBytes * pieces.windowPieces);
+    std::string_view window = file.next();
+    // The first window holds the first line whole. A NUL first ends the text before any line.
+    if (window.empty() || window[0] == '\0')
         throw EStringListError("List index out of bounds (0)");
-    createSeries(chart, owner, lines[0]);
+    const int series = seriesCount(window.substr(0, lineEnd(window, 0)));
+    createSeries(chart, owner, series);
 
     // The first line holds data too. On an error the points added so far stay.
-    for (const std::string& line : lines)
-        addLine(chart, line, decimalSeparator);
+    std::vector<LineColumns> columns;
+    for (; !window.empty(); window = file.next()) {
+        const std::vector<std::size_t> starts = pieceStarts(window, pieces.pieceBytes);
+        const std::size_t count = starts.size() - 1;
+        if (columns.size() < count)
+            columns.resize(count);
+        parallelFor(count, pieces.threads, [&](std::size_t i) {
+            takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
+                      columns[i]);
+        });
+        if (!appendInOrder(chart, columns, count))
+            return;
+    }
 }
 
 }  // namespace chartfile

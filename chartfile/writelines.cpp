@@ -73,7 +73,7 @@ EWriteError writeError() {
 }
 
 // The whole text in one call: a short count is as much a failure as an error.
-void writeText(int fd, const std::string& text) {
+void writeText(int fd, std::string_view text) {
     if (text.empty())
         return;
     const ssize_t n = ::write(fd, text.data(), text.size());
@@ -82,7 +82,7 @@ void writeText(int fd, const std::string& text) {
 }
 
 // Success is reported only once the text is on the disk. EINVAL: the file cannot be synced.
-void writeAndClose(FileDescriptor& fd, const std::string& text) {
+void writeAndClose(FileDescriptor& fd, std::string_view text) {
     writeText(fd.get(), text);
     if (::fsync(fd.get()) != 0 && errno != EINVAL)
         throw writeError();
@@ -136,13 +136,13 @@ bool takeOwnerAndMode(int fd, const struct stat& old) {
     return (now.st_mode & 0777) == (old.st_mode & 0777) || ::fchmod(fd, old.st_mode & 0777) == 0;
 }
 
-void writeInPlace(FileDescriptor& fd, const std::string& fileName, const std::string& text) {
+void writeInPlace(FileDescriptor& fd, const std::string& fileName, std::string_view text) {
     if (::ftruncate(fd.get(), 0) != 0)
         throw createError(fileName, errno);
     writeAndClose(fd, text);
 }
 
-void replaceFile(const std::string& fileName, const std::string& target, const std::string& text) {
+void replaceFile(const std::string& fileName, const std::string& target, std::string_view text) {
     FileDescriptor old(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!old.valid())
         throw createError(fileName, errno);
@@ -169,7 +169,7 @@ void replaceFile(const std::string& fileName, const std::string& target, const s
 }
 
 // False when the file appeared meanwhile.
-bool createFile(const std::string& fileName, const std::string& target, const std::string& text) {
+bool createFile(const std::string& fileName, const std::string& target, std::string_view text) {
     FileDescriptor fd(::open(
         target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd.valid()) {
@@ -190,7 +190,10 @@ bool createFile(const std::string& fileName, const std::string& target, const st
 }  // namespace
 
 void writeLines(const TextLines& lines, const std::string& fileName) {
-    const std::string text = joinLines(lines);
+    writeText(joinLines(lines), fileName);
+}
+
+void writeText(std::string_view text, const std::string& fileName) {
     const std::string target = followLinks(fileName);
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct stat st {};
