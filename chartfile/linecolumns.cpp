@@ -42,6 +42,13 @@ void takeLine(std::string_view rest, int series, char decimalSeparator, LineColu
     }
 }
 
+// Room for about as many lines as the piece holds if all were as long as its first.
+void reserveLines(std::size_t lines, LineColumns& out) {
+    out.xs.reserve(lines);
+    for (std::vector<double>& y : out.ys)
+        y.reserve(lines);
+}
+
 }  // namespace
 
 std::size_t lineEnd(std::string_view text, std::size_t from) {
@@ -94,6 +101,8 @@ void takeLines(std::string_view piece, int series, char decimalSeparator, LineCo
         std::size_t start = 0;
         while (start < piece.size()) {
             const std::size_t end = lineEnd(piece, start);
+            if (start == 0)
+                reserveLines(piece.size() / (end + 2) + 1, out);
             // A NUL just after a line end ends the text there, with no line after it.
             if (end < piece.size() && piece[end] == '\0' && end == start) {
                 out.textEnded = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "errors.h"
@@ -22,6 +23,14 @@ void createSeries(TChart& chart, QObject* owner, int count) {
         series->setParentChart(&chart);
         chart.Series(k)->Clear();
     }
+}
+
+// Four pieces per thread evens out their differences; too small a piece costs more to append
+// than it saves.
+std::size_t pieceSize(std::size_t windowBytes, unsigned threads) {
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(windowBytes / (4 * threads), 64 << 10, 1 << 20);
 }
 
 // Where the window's pieces start, each at a line start about pieceBytes after the one before.
@@ -64,7 +73,7 @@ void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char 
     while (chart.SeriesCount() > 0)
         delete chart.Series(0);
 
-    TextWindows file(fileName, pieces.pieceBytes * pieces.windowPieces);
+    TextWindows file(fileName, pieces.windowBytes);
     std::string_view window = file.next();
     // The first window holds the first line whole. A NUL first ends the text before any line.
     if (window.empty() || window[0] == '\0')
@@ -75,7 +84,9 @@ void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char 
     // The first line holds data too. On an error the points added so far stay.
     std::vector<LineColumns> columns;
     for (; !window.empty(); window = file.next()) {
-        const std::vector<std::size_t> starts = pieceStarts(window, pieces.pieceBytes);
+        const std::vector<std::size_t> starts =
+            pieceStarts(window, pieces.pieceBytes ? pieces.pieceBytes
+                                                  : pieceSize(window.size(), pieces.threads));
         const std::size_t count = starts.size() - 1;
         if (columns.size() < count)
             columns.resize(count);

@@ -8,12 +8,13 @@ class TChart;
 
 namespace chartfile {
 
-// How a load cuts the file: windows of `windowPieces` pieces of about `pieceBytes`, cut at line
-// ends and taken apart on up to `threads` threads (0: one per core). The result is the same for
-// every choice; tests choose small pieces to put their edges everywhere.
+// How a load cuts the file: windows of up to `windowBytes`, cut at line ends into pieces of about
+// `pieceBytes` (0: enough pieces for the threads, within bounds), taken apart on up to `threads`
+// threads (0: one per core). The result is the same for every choice; tests choose small pieces
+// to put their edges everywhere.
 struct LoadPieces {
-    std::size_t pieceBytes = std::size_t(1) << 20;
-    std::size_t windowPieces = 16;
+    std::size_t pieceBytes = 0;
+    std::size_t windowBytes = std::size_t(16) << 20;
     unsigned threads = 0;
 };
 

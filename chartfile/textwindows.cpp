@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
+#include <sys/stat.h>
+
 #include "textfile.h"
 
 namespace chartfile {
@@ -23,9 +27,13 @@ std::size_t lastLineStart(std::string_view text) {
 }  // namespace
 
 TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes)
-    : fileName_(fileName),
-      fd_(openForReading(fileName)),
-      buffer_(std::max<std::size_t>(windowBytes, 1)) {}
+    : fileName_(fileName), fd_(openForReading(fileName)) {
+    // A small file needs no whole window; one byte more sees its end in the first read.
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) == 0 && st.st_size >= 0)
+        windowBytes = std::min(windowBytes, static_cast<std::size_t>(st.st_size) + 1);
+    buffer_.resize(std::max<std::size_t>(windowBytes, 1));
+}
 
 std::string_view TextWindows::next() {
     std::memmove(buffer_.data(), buffer_.data() + carriedFrom_, carried_);

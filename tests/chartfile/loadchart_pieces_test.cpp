@@ -175,12 +175,18 @@ std::vector<File> files() {
 }
 
 chartfile::LoadPieces pieces(std::size_t bytes, std::size_t window, unsigned threads) {
-    return {.pieceBytes = bytes, .windowPieces = window, .threads = threads};
+    return {.pieceBytes = bytes, .windowBytes = window, .threads = threads};
 }
 
+// Pieces down to single bytes, windows down to shorter than a line.
 const chartfile::LoadPieces kPieceChoices[] = {
-    pieces(1, 1, 1),      pieces(7, 3, 4),         pieces(61, 5, 8),
-    pieces(kPiece, 4, 3), pieces(kPiece, 1000, 0), {},
+    pieces(1, 1, 1),
+    pieces(7, 21, 4),
+    pieces(61, 300, 8),
+    pieces(kPiece, 4 * kPiece, 3),
+    pieces(kPiece, 1000 * kPiece, 0),
+    pieces(0, 5000, 0),
+    {},
 };
 
 class PiecesTest : public LoadFixture, public ::testing::WithParamInterface<File> {};
@@ -191,8 +197,8 @@ TEST_P(PiecesTest, GiveTheLineByLineResult) {
     writeFile(file.text);
     for (const chartfile::LoadPieces& p : kPieceChoices) {
         SCOPED_TRACE(::testing::Message()
-                     << "pieces of " << p.pieceBytes << " bytes, " << p.windowPieces
-                     << " per window, " << p.threads << " threads");
+                     << "pieces of " << p.pieceBytes << " bytes, " << p.windowBytes
+                     << "-byte windows, " << p.threads << " threads");
         const Outcome got = load('.', p);
         EXPECT_EQ(got.kind, want.outcome.kind);
         EXPECT_EQ(got.message, want.outcome.message);
