@@ -1,5 +1,6 @@
 #include "linecolumns.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -34,19 +35,12 @@ double readValue(std::string_view& rest, char decimalSeparator) {
 }
 
 void takeLine(std::string_view rest, int series, char decimalSeparator, LineColumns& out) {
-    out.xs.push_back(readValue(rest, decimalSeparator));
+    out.addX(readValue(rest, decimalSeparator));
     for (int k = 0; k < series; ++k) {
         const double y = readValue(rest, decimalSeparator);
         // The shift is added in extended precision and rounded once, to the double stored.
-        out.ys[k].push_back(toDouble(static_cast<long double>(y) + k));
+        out.addY(toDouble(static_cast<long double>(y) + k));
     }
-}
-
-// Room for about as many lines as the piece holds if all were as long as its first.
-void reserveLines(std::size_t lines, LineColumns& out) {
-    out.xs.reserve(lines);
-    for (std::vector<double>& y : out.ys)
-        y.reserve(lines);
 }
 
 }  // namespace
@@ -90,19 +84,69 @@ int seriesCount(std::string_view firstLine) {
     return count;
 }
 
+void LineColumns::reset(int series, std::size_t lines) {
+    series_ = series;
+    xs_.clear();
+    xs_.reserve(lines);
+    stride_ = lines;
+    ys_.resize(static_cast<std::size_t>(series) * stride_);
+    lastLineYs_ = series;
+    error = nullptr;
+    textEnded = false;
+}
+
+void LineColumns::addX(double x) {
+    if (xs_.size() == stride_)
+        grow();
+    xs_.push_back(x);
+    lastLineYs_ = 0;
+}
+
+void LineColumns::addY(double y) {
+    ys_[static_cast<std::size_t>(lastLineYs_) * stride_ + xs_.size() - 1] = y;
+    ++lastLineYs_;
+}
+
+void LineColumns::grow() {
+    const std::size_t stride = std::max<std::size_t>(2 * stride_, 16);
+    std::vector<double> ys(static_cast<std::size_t>(series_) * stride);
+    for (int k = 0; k < series_; ++k) {
+        const std::span<const double> column = this->ys(k);
+        std::copy(column.begin(), column.end(),
+                  ys.begin() + k * static_cast<std::ptrdiff_t>(stride));
+    }
+    ys_ = std::move(ys);
+    stride_ = stride;
+}
+
+void LineColumns::join(std::span<const LineColumns> pieces) {
+    std::size_t lines = 0;
+    for (const LineColumns& piece : pieces)
+        lines += piece.xs_.size();
+    reset(pieces.empty() ? 0 : pieces.front().series_, lines);
+    for (const LineColumns& piece : pieces) {
+        const std::size_t at = xs_.size();
+        xs_.insert(xs_.end(), piece.xs_.begin(), piece.xs_.end());
+        for (int k = 0; k < series_; ++k) {
+            const std::span<const double> column = piece.ys(k);
+            std::copy(column.begin(), column.end(),
+                      ys_.begin() + static_cast<std::ptrdiff_t>(k * stride_ + at));
+        }
+        lastLineYs_ = piece.lastLineYs_;
+        error = piece.error;
+        textEnded = piece.textEnded;
+        if (error || textEnded)
+            break;
+    }
+}
+
 void takeLines(std::string_view piece, int series, char decimalSeparator, LineColumns& out) {
-    out.xs.clear();
-    out.ys.resize(static_cast<std::size_t>(series));
-    for (std::vector<double>& y : out.ys)
-        y.clear();
-    out.error = nullptr;
-    out.textEnded = false;
+    // Room for about as many lines as the piece holds if all were as long as its first.
+    out.reset(series, piece.size() / (lineEnd(piece, 0) + 2) + 1);
     try {
         std::size_t start = 0;
         while (start < piece.size()) {
             const std::size_t end = lineEnd(piece, start);
-            if (start == 0)
-                reserveLines(piece.size() / (end + 2) + 1, out);
             // A NUL just after a line end ends the text there, with no line after it.
             if (end < piece.size() && piece[end] == '\0' && end == start) {
                 out.textEnded = true;

@@ -49,13 +49,11 @@ std::vector<std::size_t> pieceStarts(std::string_view window, std::size_t pieceB
 
 // Appends the pieces' points in file order, stopping where the sequential reading would have.
 // Returns false once the text has ended.
-bool appendInOrder(TChart& chart, const std::vector<LineColumns>& pieces, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const LineColumns& piece = pieces[i];
-        for (std::size_t k = 0; k < piece.ys.size(); ++k) {
-            const std::vector<double>& ys = piece.ys[k];
-            chart.Series(static_cast<int>(k))
-                ->AddXYs(std::span(piece.xs).first(ys.size()), ys, static_cast<TColor>(255 + k));
+bool appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
+    for (const LineColumns& piece : pieces) {
+        for (int k = 0; k < piece.series(); ++k) {
+            const std::span<const double> ys = piece.ys(k);
+            chart.Series(k)->AddXYs(piece.xs().first(ys.size()), ys, static_cast<TColor>(255 + k));
         }
         if (piece.error)
             std::rethrow_exception(piece.error);
@@ -63,6 +61,19 @@ bool appendInOrder(TChart& chart, const std::vector<LineColumns>& pieces, std::s
             return false;
     }
     return true;
+}
+
+// Every append has a cost of its own, which many series of few points each would pay for every
+// piece: pieces of few lines are joined first.
+bool appendWindow(TChart& chart, std::span<const LineColumns> pieces, LineColumns& joined) {
+    constexpr std::size_t fewLines = 1024;
+    std::size_t lines = 0;
+    for (const LineColumns& piece : pieces)
+        lines += piece.xs().size();
+    if (pieces.size() == 1 || lines / pieces.size() >= fewLines)
+        return appendInOrder(chart, pieces);
+    joined.join(pieces);
+    return appendInOrder(chart, std::span(&joined, 1));
 }
 
 }  // namespace
@@ -83,6 +94,7 @@ void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char 
 
     // The first line holds data too. On an error the points added so far stay.
     std::vector<LineColumns> columns;
+    LineColumns joined;
     for (; !window.empty(); window = file.next()) {
         const std::vector<std::size_t> starts =
             pieceStarts(window, pieces.pieceBytes ? pieces.pieceBytes
@@ -94,7 +106,7 @@ void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char 
             takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
                       columns[i]);
         });
-        if (!appendInOrder(chart, columns, count))
+        if (!appendWindow(chart, std::span(columns).first(count), joined))
             return;
     }
 }
