@@ -1,6 +1,7 @@
 #include "loadchart.h"
 
 #include <algorithm>
+#include <future>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -47,6 +48,32 @@ std::vector<std::size_t> pieceStarts(std::string_view window, std::size_t pieceB
     return starts;
 }
 
+// The columns of one window's pieces; the window's text itself is no longer needed.
+struct Window {
+    std::vector<LineColumns> columns;
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    std::span<const LineColumns> pieces() const { return std::span(columns).first(count); }
+};
+
+// Cuts the window into pieces and takes them apart side by side.
+void takeWindow(std::string_view window, int series, char decimalSeparator,
+                const LoadPieces& pieces, Window& out) {
+    out.bytes = window.size();
+    out.count = 0;
+    if (window.empty())
+        return;
+    const std::vector<std::size_t> starts = pieceStarts(
+        window, pieces.pieceBytes ? pieces.pieceBytes : pieceSize(window.size(), pieces.threads));
+    out.count = starts.size() - 1;
+    if (out.columns.size() < out.count)
+        out.columns.resize(out.count);
+    parallelFor(out.count, pieces.threads, [&](std::size_t i) {
+        takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
+                  out.columns[i]);
+    });
+}
+
 // Appends the pieces' points in file order, stopping where the sequential reading would have.
 // Returns false once the text has ended.
 bool appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
@@ -63,9 +90,24 @@ bool appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
     return true;
 }
 
+// Room in every series for the points of the whole file, estimated from the first window, so that
+// the series need not grow by copies. The room reserved but not filled takes no memory pages.
+void reserveSeries(TChart& chart, const Window& first, std::size_t fileSize) {
+    std::size_t lines = 0;
+    for (const LineColumns& piece : first.pieces())
+        lines += piece.xs().size();
+    if (lines == 0 || fileSize <= first.bytes)
+        return;
+    const double estimate = static_cast<double>(lines) * 1.02 * static_cast<double>(fileSize) /
+                            static_cast<double>(first.bytes);
+    for (int k = 0; k < chart.SeriesCount(); ++k)
+        chart.Series(k)->reserve(static_cast<std::size_t>(estimate));
+}
+
 // Every append has a cost of its own, which many series of few points each would pay for every
 // piece: pieces of few lines are joined first.
-bool appendWindow(TChart& chart, std::span<const LineColumns> pieces, LineColumns& joined) {
+bool appendWindow(TChart& chart, const Window& window, LineColumns& joined) {
+    const std::span<const LineColumns> pieces = window.pieces();
     constexpr std::size_t fewLines = 1024;
     std::size_t lines = 0;
     for (const LineColumns& piece : pieces)
@@ -85,28 +127,30 @@ void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char 
         delete chart.Series(0);
 
     TextWindows file(fileName, pieces.windowBytes);
-    std::string_view window = file.next();
+    const std::string_view text = file.next();
     // The first window holds the first line whole. A NUL first ends the text before any line.
-    if (window.empty() || window[0] == '\0')
+    if (text.empty() || text[0] == '\0')
         throw EStringListError("List index out of bounds (0)");
-    const int series = seriesCount(window.substr(0, lineEnd(window, 0)));
+    const int series = seriesCount(text.substr(0, lineEnd(text, 0)));
     createSeries(chart, owner, series);
 
     // The first line holds data too. On an error the points added so far stay.
-    std::vector<LineColumns> columns;
+    Window windows[2];
+    const auto takeApart = [&](std::string_view window, Window& out) {
+        takeWindow(window, series, decimalSeparator, pieces, out);
+    };
+    takeApart(text, windows[0]);
+    reserveSeries(chart, windows[0], file.fileSize());
     LineColumns joined;
-    for (; !window.empty(); window = file.next()) {
-        const std::vector<std::size_t> starts =
-            pieceStarts(window, pieces.pieceBytes ? pieces.pieceBytes
-                                                  : pieceSize(window.size(), pieces.threads));
-        const std::size_t count = starts.size() - 1;
-        if (columns.size() < count)
-            columns.resize(count);
-        parallelFor(count, pieces.threads, [&](std::size_t i) {
-            takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
-                      columns[i]);
-        });
-        if (!appendWindow(chart, std::span(columns).first(count), joined))
+    for (int now = 0;; now ^= 1) {
+        Window& next = windows[now ^ 1];
+        // The next window is read and taken apart while this one's points are appended. Leaving
+        // early waits for it.
+        std::future<void> ahead = std::async([&] { takeApart(file.next(), next); });
+        if (!appendWindow(chart, windows[now], joined))
+            return;
+        ahead.get();
+        if (next.pieces().empty())
             return;
     }
 }

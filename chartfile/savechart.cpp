@@ -1,6 +1,7 @@
 #include "savechart.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace {
 constexpr std::size_t blockLines = 16384;
 
 struct Columns {
-    const TChartValueList* xs;
-    std::vector<const TChartValueList*> ys;
+    std::span<const double> xs;
+    std::vector<std::span<const double>> ys;
 };
 
 // Lines [from, to): the X of the first series, then the Y of every series, each value followed by
@@ -31,12 +32,12 @@ std::string formatLines(const Columns& columns, std::size_t from, std::size_t to
     text.resize((to - from) * lineBound);
     char* out = text.data();
     for (std::size_t i = from; i < to; ++i) {
-        out = writeNumber((*columns.xs)[i], decimalSeparator, out);
+        out = writeNumber(columns.xs[i], decimalSeparator, out);
         *out++ = ' ';
-        for (const TChartValueList* y : columns.ys) {
+        for (const std::span<const double> y : columns.ys) {
             // All series are filled alike; one that is shorter has no value to give here.
-            if (i < y->Count()) {
-                out = writeNumber((*y)[i], decimalSeparator, out);
+            if (i < y.size()) {
+                out = writeNumber(y[i], decimalSeparator, out);
                 *out++ = ' ';
             }
         }
@@ -52,9 +53,10 @@ std::string formatLines(const Columns& columns, std::size_t from, std::size_t to
 void saveChart(const TChart& chart, const std::string& fileName, char decimalSeparator) {
     // A chart without series has no points to save: an empty file, not a crash.
     const std::size_t count = chart.SeriesCount() > 0 ? chart.Series(0)->Count() : 0;
-    Columns columns{count > 0 ? &chart.Series(0)->XValues() : nullptr, {}};
+    Columns columns{count > 0 ? chart.Series(0)->XValues().values() : std::span<const double>(),
+                    {}};
     for (int k = 0; k < chart.SeriesCount(); ++k)
-        columns.ys.push_back(&chart.Series(k)->YValues());
+        columns.ys.push_back(chart.Series(k)->YValues().values());
 
     std::vector<std::string> blocks((count + blockLines - 1) / blockLines);
     parallelFor(blocks.size(), 0, [&](std::size_t b) {

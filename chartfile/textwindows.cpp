@@ -31,7 +31,8 @@ TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes)
     // A small file needs no whole window; one byte more sees its end in the first read.
     struct stat st {};
     if (::fstat(fd_.get(), &st) == 0 && st.st_size >= 0)
-        windowBytes = std::min(windowBytes, static_cast<std::size_t>(st.st_size) + 1);
+        fileSize_ = static_cast<std::size_t>(st.st_size);
+    windowBytes = std::min(windowBytes, fileSize_ + 1);
     buffer_.resize(std::max<std::size_t>(windowBytes, 1));
 }
 

@@ -20,6 +20,9 @@ class TextWindows {
     // Valid until the next call.
     std::string_view next();
 
+    // The file's size when it was opened.
+    std::size_t fileSize() const { return fileSize_; }
+
   private:
     std::string fileName_;
     FileDescriptor fd_;
@@ -27,6 +30,7 @@ class TextWindows {
     // Bytes from the end of the last window on, read but not yet handed out.
     std::size_t carried_ = 0, carriedFrom_ = 0;
     bool fileEnded_ = false;
+    std::size_t fileSize_ = 0;
 };
 
 }  // namespace chartfile
