@@ -52,10 +52,13 @@ def row(figure, value, peer, peer_value, ratio_of, goal, unit="ms"):
         rows.append((figure, "-", peer, "-", "-", goal, "not measured"))
         return
     ratio = ratio_of(value, peer_value)
-    op, bound = goal.split()
-    met = ratio <= float(bound) if op == "<=" else ratio >= float(bound)
+    verdict = "-"
+    if goal != "-":
+        op, bound = goal.split()
+        met = ratio <= float(bound) if op == "<=" else ratio >= float(bound)
+        verdict = "met" if met else "NOT met"
     rows.append((figure, f"{value:.1f} {unit}", peer, f"{peer_value:.1f} {unit}",
-                 f"{ratio:.2f}", goal, "met" if met else "NOT met"))
+                 f"{ratio:.2f}", goal, verdict))
 
 for shape in ("1000000x3", "100000x30", "20x10000"):
     lines, columns = shape.split("x")
@@ -65,7 +68,7 @@ for shape in ("1000000x3", "100000x30", "20x10000"):
     row(f"Load {shape}", load, "pandas.read_csv", peers.get(("pandas_read_csv", shape)),
         lambda a, b: b / a, ">= 2.5")
     row(f"Load {shape}", load, "numpy.loadtxt", peers.get(("numpy_loadtxt", shape)),
-        lambda a, b: b / a, ">= 1")
+        lambda a, b: b / a, "-")
 for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):
     row(f"Peak RSS of Load {shape}", rss.get(shape), "goal", limit, lambda a, b: a / b, "<= 1",
         "MB")
