@@ -18,18 +18,6 @@ std::uint64_t zeroBytes(std::uint64_t v) {
     return (v - ones) & ~v & (ones << 7);
 }
 
-// Takes the value in front of the first space off the rest of a line, the space included. With no
-// space left nothing is taken and the value is empty, so a value not followed by a space fails to
-// convert, as does one that is missing.
-std::string_view takeValue(std::string_view& rest) {
-    const std::size_t space = rest.find(' ');
-    if (space == std::string_view::npos)
-        return {};
-    const std::string_view value = rest.substr(0, space);
-    rest.remove_prefix(space + 1);
-    return value;
-}
-
 double readValue(std::string_view& rest, char decimalSeparator) {
     return toDouble(textToNumber(takeValue(rest), decimalSeparator));
 }
@@ -44,6 +32,15 @@ void takeLine(std::string_view rest, int series, char decimalSeparator, LineColu
 }
 
 }  // namespace
+
+std::string_view takeValue(std::string_view& rest) {
+    const std::size_t space = rest.find(' ');
+    if (space == std::string_view::npos)
+        return {};
+    const std::string_view value = rest.substr(0, space);
+    rest.remove_prefix(space + 1);
+    return value;
+}
 
 std::size_t lineEnd(std::string_view text, std::size_t from) {
     static_assert(std::endian::native == std::endian::little);

@@ -47,6 +47,11 @@ class LineColumns {
     int lastLineYs_ = 0;
 };
 
+// Takes the value in front of the first space off the rest of a line, the space included. With no
+// space left nothing is taken and the value is empty, so a value not followed by a space fails to
+// convert, as does one that is missing.
+std::string_view takeValue(std::string_view& rest);
+
 // The first CR, LF or NUL at or after `from`; text.size() when there is none.
 std::size_t lineEnd(std::string_view text, std::size_t from);
 

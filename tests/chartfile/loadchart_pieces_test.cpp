@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "linecolumns.h"
 #include "loadchart_fixture.h"
 #include "numbertext.h"
 #include "samplecurves.h"
@@ -27,17 +28,8 @@ struct Expected {
     Outcome outcome;
 };
 
-std::string_view takeValue(std::string_view& rest) {
-    const std::size_t space = rest.find(' ');
-    if (space == std::string_view::npos)
-        return {};
-    const std::string_view value = rest.substr(0, space);
-    rest.remove_prefix(space + 1);
-    return value;
-}
-
 double readValue(std::string_view& rest) {
-    return chartfile::toDouble(chartfile::textToNumber(takeValue(rest), '.'));
+    return chartfile::toDouble(chartfile::textToNumber(chartfile::takeValue(rest), '.'));
 }
 
 // The load read step by step: split the whole text into lines, count the columns of line 0, then
@@ -48,9 +40,9 @@ Expected readLineByLine(const std::string& text) {
     if (lines.empty())
         return {{}, {"EStringListError", "List index out of bounds (0)"}};
     std::string_view first = lines[0];
-    takeValue(first);
+    chartfile::takeValue(first);
     while (first.find(' ') != std::string_view::npos) {
-        takeValue(first);
+        chartfile::takeValue(first);
         e.series.emplace_back();
     }
     try {
