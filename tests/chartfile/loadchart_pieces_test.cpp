@@ -145,6 +145,8 @@ std::vector<File> files() {
         {"StartupFile", startupText(), false},
         {"BigFile", big, false},
         {"WideLines", wide, false},
+        // Pieces reserve room for lines as long as their first and grow where they are shorter.
+        {"LongFirstLineThenShortOnes", "0 1 2 3 " + std::string(3000, '9') + "\r\n" + big, false},
         {"FailingValueInFirstPiece", withValueAt(big, secondValue(big, 3), "0.5x"), true},
         {"FailingValueInLastPiece", withValueAt(big, secondValue(big, 2998), "--1"), true},
         {"FailingXAtAPieceEdge", withValueAt(big, boundary, "1,5"), true},
