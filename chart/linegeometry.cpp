@@ -46,14 +46,20 @@ class RunBuilder {
     // The points [first, last) of one device column, from the previous vertex on.
     void column(std::size_t first, std::size_t last) {
         if (last - first <= 4) {
+            lastSpan_.reset();
             for (std::size_t i = first; i < last; ++i)
                 vertex(i);
             return;
         }
         const MinMaxIndex::Extremes e = extremes(points_, first, last);
         const PixelPoint low = device(e.low), high = device(e.high);
-        vertex(first);
-        if (target_.solid && low.y - high.y >= kSpanRows) {
+        const bool tall = target_.solid && low.y - high.y >= kSpanRows;
+        if (tall && !thin() && joinsWithin(device(first), high.y, low.y)) {
+            previous_ = device(first);  // the spans of both columns cover the join
+        } else {
+            vertex(first);
+        }
+        if (tall) {
             span(first, last - 1, low, high);
             // A thin line goes on through the column, as a polyline has no ends to cap inside.
             if (thin()) {
@@ -61,9 +67,11 @@ class RunBuilder {
             } else {
                 previous_ = device(last - 1);
                 joined_ = false;
+                lastSpan_ = Span{high.y, low.y};
             }
             return;
         }
+        lastSpan_.reset();
         const std::size_t kept[] = {first, std::min(e.low, e.high), std::max(e.low, e.high),
                                     last - 1};
         for (std::size_t k = 1; k < 4; ++k) {
@@ -75,12 +83,10 @@ class RunBuilder {
   private:
     bool thin() const { return penDevice_ <= 1; }
 
-    // A thin line is drawn as polylines, which set the pixel where two segments meet once; a
-    // wide one as separate segments, whose round ends are the round joins of the polyline.
+    // Consecutive segments make one polyline, which sets the pixel where two of them meet once
+    // and joins them round.
     void segment(QPointF from, QPointF to) {
-        if (!thin()) {
-            out_.lines.emplace_back(from, to);
-        } else if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
+        if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
             out_.polylines.back().append(to);
         } else {
             out_.polylines.push_back(QPolygonF{from, to});
@@ -103,29 +109,47 @@ class RunBuilder {
             left = std::min(left, p.x);
             right = std::max(right, p.x);
         }
-        const long double top = std::max<long double>(high.y, clip_.top());
-        const long double bottom = std::min<long double>(low.y, clip_.bottom());
-        if (top > bottom || right < clip_.left() || left > clip_.right())
+        const long double top = high.y, bottom = low.y;
+        if (thin()) {
+            // A thin polyline sets the rows that its ends round to, in the column its points
+            // lie in.
+            addSpan(std::floor(left), std::floor(top + 0.5L), std::floor(bottom + 0.5L));
             return;
-        // A wide line the pixels whose centres lie within half its width, with round ends.
-        // A thin polyline sets the rows that its ends round to, in the column its points lie in.
-        long double x0 = std::floor(left), x1 = x0;
-        long double y0 = std::floor(top + 0.5L), y1 = std::floor(bottom + 0.5L);
-        if (!thin()) {
-            y0 = std::ceil(top - 0.5L);
-            y1 = std::floor(bottom - 0.5L);
-            const long double half = penDevice_ / 2;
-            x0 = std::ceil(left - half - 0.5L);
-            x1 = std::floor(right + half - 0.5L);
-            for (const PixelPoint* p : {&low, &high}) {
-                if (clip_.contains(QPointF(static_cast<double>(p->x), static_cast<double>(p->y))))
-                    out_.dots.emplace_back(static_cast<double>(p->x), static_cast<double>(p->y));
-            }
         }
-        if (x0 > x1 || y0 > y1)
+        // A wide line the pixels whose centres lie within half its width of it, with round ends
+        // about the lowest and the highest point.
+        const long double half = penDevice_ / 2;
+        const long double x0 = std::ceil(left - half - 0.5L), x1 = std::floor(right + half - 0.5L);
+        for (long double x = x0; x <= x1; ++x) {
+            long double from = high.y, to = low.y;
+            const long double dxHigh = x + 0.5L - high.x, dxLow = x + 0.5L - low.x;
+            if (std::abs(dxHigh) <= half)
+                from -= std::sqrt(half * half - dxHigh * dxHigh);
+            if (std::abs(dxLow) <= half)
+                to += std::sqrt(half * half - dxLow * dxLow);
+            addSpan(x, std::ceil(from - 0.5L), std::floor(to - 0.5L));
+        }
+    }
+
+    // Rows y0 to y1 of column x, inside the clip.
+    void addSpan(long double x, long double y0, long double y1) {
+        y0 = std::max<long double>(y0, std::floor(clip_.top()));
+        y1 = std::min<long double>(y1, std::floor(clip_.bottom()));
+        if (y0 > y1 || x < std::floor(clip_.left()) || x > std::floor(clip_.right()))
             return;
-        out_.spans.emplace_back(QPoint(static_cast<int>(x0), static_cast<int>(y0)),
-                                QPoint(static_cast<int>(x1), static_cast<int>(y1)));
+        out_.spans.emplace_back(static_cast<int>(x), static_cast<int>(y0), 1,
+                                static_cast<int>(y1 - y0) + 1);
+    }
+
+    // Whether the wide segment from the last point of the previous column, itself a span, to `p`
+    // in the next column, a span from `top` to `bottom`, lies inside both spans.
+    bool joinsWithin(const PixelPoint& p, long double top, long double bottom) const {
+        if (!lastSpan_ || std::floor(p.x) != std::floor(previous_.x) + 1)
+            return false;
+        const long double half = penDevice_ / 2;
+        const long double up = std::min(p.y, previous_.y) - half;
+        const long double down = std::max(p.y, previous_.y) + half;
+        return up >= std::max(top, lastSpan_->top) && down <= std::min(bottom, lastSpan_->bottom);
     }
 
     LineRun& out_;
@@ -136,7 +160,38 @@ class RunBuilder {
     PixelPoint previous_;
     bool hasPrevious_ = false;
     bool joined_ = false;  // the last segment ends where the next one starts
+    struct Span {
+        long double top, bottom;
+    };
+    std::optional<Span> lastSpan_;  // of the previous column, for a wide pen
 };
+
+// The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
+// neighbouring columns as one, which a dense band turns into a single rectangle.
+void mergeSpans(std::vector<QRect>& spans) {
+    std::sort(spans.begin(), spans.end(), [](const QRect& a, const QRect& b) {
+        return a.left() != b.left() ? a.left() < b.left() : a.top() < b.top();
+    });
+    std::vector<QRect> columns;
+    for (const QRect& r : spans) {
+        if (!columns.empty() && columns.back().left() == r.left() &&
+            columns.back().bottom() + 1 >= r.top()) {
+            columns.back().setBottom(std::max(columns.back().bottom(), r.bottom()));
+        } else {
+            columns.push_back(r);
+        }
+    }
+    spans.clear();
+    for (const QRect& r : columns) {
+        QRect* last = spans.empty() ? nullptr : &spans.back();
+        if (last && last->right() + 1 == r.left() && last->top() == r.top() &&
+            last->bottom() == r.bottom()) {
+            last->setRight(r.right());
+        } else {
+            spans.push_back(r);
+        }
+    }
+}
 
 void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const LineTarget& target,
               const QRectF& clip) {
@@ -198,5 +253,7 @@ LineGeometry buildLineGeometry(const PointStore& points, const std::vector<Point
             g.runs.emplace_back().color = run.color;
         buildRun(g.runs.back(), points, run, target, clip);
     }
+    for (LineRun& run : g.runs)
+        mergeSpans(run.spans);
     return g;
 }

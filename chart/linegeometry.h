@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLineF>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRect>
@@ -13,14 +12,12 @@
 #include "tcolor.h"
 
 // What the line of one series draws in one view, in device pixels of the painter's device:
-// per run of one colour the segments to stroke, the pixel spans to fill and the points to dot
-// with the pen. Built once per view; drawing it costs about as much as the plot is wide.
+// per run of one colour the polylines to stroke and the pixel spans to fill. Built once per view;
+// drawing it costs about as much as the plot is wide.
 struct LineRun {
     TColor color = clDefault;
-    std::vector<QPolygonF> polylines;  // for a thin pen
-    std::vector<QLineF> lines;         // for a wide one
-    std::vector<QRect> spans;
-    std::vector<QPointF> dots;  // round ends of the spans, for pens wider than a pixel
+    std::vector<QPolygonF> polylines;
+    std::vector<QRect> spans;  // one pixel wide each
 };
 
 struct LineGeometry {

@@ -101,8 +101,6 @@ void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMappi
         painter.setPen(p);
         for (const QPolygonF& line : run.polylines)
             painter.drawPolyline(line);
-        painter.drawLines(run.lines.data(), static_cast<int>(run.lines.size()));
-        painter.drawPoints(run.dots.data(), static_cast<int>(run.dots.size()));
         const QColor fill = toQColor(run.color);
         for (const QRect& s : run.spans)
             painter.fillRect(s, fill);
