@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "linepath.h"
@@ -46,7 +47,6 @@ class RunBuilder {
     // The points [first, last) of one device column, from the previous vertex on.
     void column(std::size_t first, std::size_t last) {
         if (last - first <= 4) {
-            lastSpan_.reset();
             for (std::size_t i = first; i < last; ++i)
                 vertex(i);
             return;
@@ -54,11 +54,7 @@ class RunBuilder {
         const MinMaxIndex::Extremes e = extremes(points_, first, last);
         const PixelPoint low = device(e.low), high = device(e.high);
         const bool tall = target_.solid && low.y - high.y >= kSpanRows;
-        if (tall && !thin() && joinsWithin(device(first), high.y, low.y)) {
-            previous_ = device(first);  // the spans of both columns cover the join
-        } else {
-            vertex(first);
-        }
+        vertex(first);
         if (tall) {
             span(first, last - 1, low, high);
             // A thin line goes on through the column, as a polyline has no ends to cap inside.
@@ -67,11 +63,9 @@ class RunBuilder {
             } else {
                 previous_ = device(last - 1);
                 joined_ = false;
-                lastSpan_ = Span{high.y, low.y};
             }
             return;
         }
-        lastSpan_.reset();
         const std::size_t kept[] = {first, std::min(e.low, e.high), std::max(e.low, e.high),
                                     last - 1};
         for (std::size_t k = 1; k < 4; ++k) {
@@ -83,15 +77,66 @@ class RunBuilder {
   private:
     bool thin() const { return penDevice_ <= 1; }
 
-    // Consecutive segments make one polyline, which sets the pixel where two of them meet once
-    // and joins them round.
+    // A thin line: consecutive segments make one polyline, which sets the pixel where two of
+    // them meet once. A wide one: the pixels whose centres lie within half its width of the
+    // segment, which is what a polyline with round joins covers, without its slow outline.
     void segment(QPointF from, QPointF to) {
-        if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
+        if (!thin()) {
+            capsule(from, to);
+        } else if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
             out_.polylines.back().append(to);
         } else {
             out_.polylines.push_back(QPolygonF{from, to});
         }
         joined_ = true;
+    }
+
+    void capsule(QPointF a, QPointF b) {
+        const double h = penDevice_ / 2;
+        const double dx = b.x() - a.x(), dy = b.y() - a.y(), length2 = dx * dx + dy * dy;
+        const double length = std::sqrt(length2);
+        const double x0 = std::ceil(std::min(a.x(), b.x()) - h - 0.5);
+        const double x1 = std::floor(std::max(a.x(), b.x()) + h - 0.5);
+        for (double x = x0; x <= x1; ++x) {
+            const double cx = x + 0.5;
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            auto take = [&](double from, double to) {
+                lo = std::min(lo, from);
+                hi = std::max(hi, to);
+            };
+            for (QPointF p : {a, b}) {
+                const double d = cx - p.x();
+                if (std::abs(d) <= h) {
+                    const double r = std::sqrt(h * h - d * d);
+                    take(p.y() - r, p.y() + r);
+                }
+            }
+            if (length2 > 0) {
+                // Along the segment: 0 <= (c - a).d <= |d|^2 and |(c - a) x d| <= h |d|, both
+                // linear in the centre's y.
+                double from = -std::numeric_limits<double>::infinity(), to = -from;
+                auto within = [&](double k, double m, double lower, double upper) {
+                    // lower <= k + m y <= upper
+                    if (m == 0) {
+                        if (k < lower || k > upper)
+                            to = from - 1;
+                        return;
+                    }
+                    double y0 = (lower - k) / m, y1 = (upper - k) / m;
+                    if (y0 > y1)
+                        std::swap(y0, y1);
+                    from = std::max(from, y0);
+                    to = std::min(to, y1);
+                };
+                const double ax = cx - a.x();
+                within(ax * dx - a.y() * dy, dy, 0, length2);
+                within(ax * dy + a.y() * dx, -dx, -h * length, h * length);
+                if (from <= to)
+                    take(from, to);
+            }
+            if (lo <= hi)
+                addSpan(x, std::ceil(lo - 0.5), std::floor(hi - 0.5));
+        }
     }
 
     PixelPoint device(std::size_t i) const {
@@ -141,17 +186,6 @@ class RunBuilder {
                                 static_cast<int>(y1 - y0) + 1);
     }
 
-    // Whether the wide segment from the last point of the previous column, itself a span, to `p`
-    // in the next column, a span from `top` to `bottom`, lies inside both spans.
-    bool joinsWithin(const PixelPoint& p, long double top, long double bottom) const {
-        if (!lastSpan_ || std::floor(p.x) != std::floor(previous_.x) + 1)
-            return false;
-        const long double half = penDevice_ / 2;
-        const long double up = std::min(p.y, previous_.y) - half;
-        const long double down = std::max(p.y, previous_.y) + half;
-        return up >= std::max(top, lastSpan_->top) && down <= std::min(bottom, lastSpan_->bottom);
-    }
-
     LineRun& out_;
     const PointStore& points_;
     const LineTarget& target_;
@@ -160,10 +194,6 @@ class RunBuilder {
     PixelPoint previous_;
     bool hasPrevious_ = false;
     bool joined_ = false;  // the last segment ends where the next one starts
-    struct Span {
-        long double top, bottom;
-    };
-    std::optional<Span> lastSpan_;  // of the previous column, for a wide pen
 };
 
 // The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
