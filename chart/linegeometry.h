@@ -37,6 +37,7 @@ struct LineTarget {
 struct PointRun {
     std::size_t first = 0, last = 0;
     TColor color = clDefault;
+    bool operator==(const PointRun&) const = default;
 };
 
 // The geometry of `runs` of `points`, whose X ascend. Per device pixel column of a run it keeps the

@@ -16,6 +16,8 @@ std::vector<PointRun> colorRunsOf(const TChartSeries& series) {
         const std::size_t start = colors[k].start;
         const std::size_t end = k + 1 < colors.size() ? colors[k + 1].start : store.size();
         const TColor c = series.SegmentColor(start);
+        if (end == 1)
+            continue;  // the first point's colour leads no segment
         if (!runs.empty() && runs.back().color == c) {
             runs.back().last = end - 1;
         } else {
@@ -50,6 +52,7 @@ std::vector<PointRun> finiteRunsOf(const TChartSeries& series) {
         }
         runs.back().last = i;
     }
+    std::erase_if(runs, [](const PointRun& r) { return r.last == r.first; });
     return runs;
 }
 

@@ -12,7 +12,7 @@
 
 // The runs of consecutive finite points of `series` whose segments share one colour (the colour
 // of the point a segment leads to, for a series that uses point colours). A point with a NaN or
-// infinite coordinate ends one run and leaves a gap.
+// infinite coordinate ends one run and leaves a gap; a point alone between gaps draws nothing.
 std::vector<PointRun> lineRuns(const TChartSeries& series);
 
 // The geometry of a series' line in the last view it was drawn in, kept until the view, the
