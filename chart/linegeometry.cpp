@@ -30,6 +30,9 @@ class RunBuilder {
         return (target_.mapping.toPixelF(points_.xs()[i], 0).x() + 0.5) * target_.dpr;
     }
 
+    // Every segment is stroked, as it comes: for lines of a few points.
+    void strokeAll() { stroked_ = true; }
+
     // The line goes on to point i.
     void vertex(std::size_t i) {
         const PixelPoint p = device(i);
@@ -77,11 +80,12 @@ class RunBuilder {
   private:
     bool thin() const { return penDevice_ <= 1; }
 
-    // A thin line: consecutive segments make one polyline, which sets the pixel where two of
-    // them meet once. A wide one: the pixels whose centres lie within half its width of the
-    // segment, which is what a polyline with round joins covers, without its slow outline.
+    // A line of a few points, or a thin one: consecutive segments make one polyline, which sets
+    // the pixel where two of them meet once. A wide thinned one: the pixels whose centres lie
+    // within half its width of the segment, which is what a polyline with round joins covers,
+    // without the outline that is slow to fill where the line doubles back on itself.
     void segment(QPointF from, QPointF to) {
-        if (!thin()) {
+        if (!thin() && !stroked_) {
             capsule(from, to);
         } else if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
             out_.polylines.back().append(to);
@@ -194,6 +198,7 @@ class RunBuilder {
     PixelPoint previous_;
     bool hasPrevious_ = false;
     bool joined_ = false;  // the last segment ends where the next one starts
+    bool stroked_ = false;
 };
 
 // The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
@@ -230,6 +235,7 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
     const double firstColumn = std::floor(clip.left()), lastColumn = std::floor(clip.right());
     // Fewer points than columns: every segment as it is.
     if (end - run.first <= static_cast<std::size_t>(4 * (lastColumn - firstColumn + 1))) {
+        b.strokeAll();
         for (std::size_t i = run.first; i < end; ++i)
             b.vertex(i);
         return;
