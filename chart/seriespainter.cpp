@@ -104,8 +104,10 @@ void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMappi
         painter.setPen(p);
         for (const QPolygonF& line : run.polylines)
             painter.drawPolyline(line);
-        const QColor fill = toQColor(run.color);
-        for (const QRect& s : run.spans)
-            painter.fillRect(s, fill);
+        // All of a run's spans in one call: one call per span costs more than its pixels.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(run.color));
+        painter.drawRects(run.spans.data(), static_cast<int>(run.spans.size()));
+        painter.setBrush(Qt::NoBrush);
     }
 }
