@@ -5,6 +5,8 @@ base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev lib
   libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales libxcb1-dev imagemagick)
 # Only the benchmarks need these (tools/bench).
 bench_packages=(libfast-float-dev)
+# Only the fuzzing needs these (tools/fuzz): clang and its libFuzzer and sanitizer run-times.
+fuzz_packages=(clang libclang-rt-14-dev)
 
 ensure_packages() {
   local missing=() p
