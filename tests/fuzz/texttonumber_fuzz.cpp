@@ -1,3 +1,7 @@
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +20,18 @@ namespace {
 
 using fuzzcheck::check;
 
+// A text read with "." agrees with the C library's reading in the "C" locale, up to the rounding
+// of the extended steps, wherever the value lies in the normal range of a double.
+void expectNearTheLibrary(std::string_view text, long double value) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string terminated(text);
+    const long double reference = strtold_l(terminated.c_str(), nullptr, c);
+    const long double magnitude = std::fabs(reference);
+    if (magnitude < DBL_MIN || magnitude > DBL_MAX)
+        return;
+    check(std::fabs(value - reference) <= 1e-15L * magnitude, "value far from the library's", text);
+}
+
 // The double read, or nothing when the text is not a number or lies beyond the range.
 std::optional<double> readWith(std::string_view text, char separator) {
     long double value = 0;
@@ -29,6 +45,8 @@ std::optional<double> readWith(std::string_view text, char separator) {
         return std::nullopt;
     }
     check(std::isfinite(value), "a text read as no finite number", text);
+    if (separator == '.')
+        expectNearTheLibrary(text, value);
     try {
         const double stored = chartfile::toDouble(value);
         check(std::isfinite(stored), "a read value stored as no finite double", text);
@@ -36,6 +54,7 @@ std::optional<double> readWith(std::string_view text, char separator) {
         return stored;
     } catch (const chartfile::EOverflow& e) {
         check(std::strcmp(e.what(), "Floating point overflow") == 0, "overflow message", e.what());
+        check(std::fabs(value) > DBL_MAX, "overflow within the range", text);
         return std::nullopt;
     }
 }
