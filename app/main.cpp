@@ -1,10 +1,32 @@
 #include <QApplication>
 
+#include "apptitle.h"
+#include "commandline.h"
 #include "decimalseparator.h"
+#include "platformstart.h"
 #include "tform1.h"
 
+namespace {
+
+// --help, --version and a missing display are answered before any window system starts.
+std::optional<EarlyExit> answerWithoutDisplay(int& argc, char* argv[]) {
+    const QCoreApplication core(argc, argv);  // names the program in the help text
+    return answerBeforeStart(QCoreApplication::arguments(), currentDisplayEnvironment());
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    if (const std::optional<EarlyExit> answer = answerWithoutDisplay(argc, argv))
+        return deliver(*answer);
+    PlatformStartWatch watch(applicationTitle(QString::fromLocal8Bit(argv[0])));
     QApplication application(argc, argv);
+    watch.finish();
+    if (const std::optional<EarlyExit> answer = answerAfterStart(QApplication::arguments()))
+        return deliver(*answer);
+
+    // Wayland finds the desktop entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VEMOLIN_APP_ID));
     chartfile::refreshDecimalSeparator();
     TForm1 form;  // also Form1
     form.show();

@@ -76,11 +76,14 @@ void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMappi
     // the rest.
     const double margin = pen.Width + 2;
     const QRectF clip = QRectF(plot).adjusted(-margin, -margin, margin, margin);
-    const std::vector<double>& xs = series.XValues().values();
-    const std::vector<double>& ys = series.YValues().values();
+    const std::span<const double> xs = series.XValues().values();
+    const std::span<const double> ys = series.YValues().values();
     RunPainter run(painter, pen, clip);
     const bool pointColors = series.UsesPointColors();
-    const TColor lineColor = pointColors ? clDefault : series.SegmentColor(0);
+    // Point colours come in runs, so the colour is looked up once per run.
+    const std::span<const PointStore::ColorRun> runs = series.Points().colorRuns();
+    std::size_t nextRun = 0;
+    TColor c = pointColors ? clDefault : series.SegmentColor(0);
     bool hasPrevious = false, previousNear = false;
     QPointF previous;
     for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -92,7 +95,11 @@ void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMappi
         const QPointF p = mapping.toPixelF(xs[i], ys[i]);
         const bool near = isNear(p);
         if (hasPrevious) {
-            const TColor c = pointColors ? series.SegmentColor(i) : lineColor;
+            if (pointColors && nextRun < runs.size() && runs[nextRun].start <= i) {
+                while (nextRun < runs.size() && runs[nextRun].start <= i)
+                    ++nextRun;
+                c = series.SegmentColor(i);
+            }
             if (near && previousNear) {
                 if (!run.open() || c != run.color())
                     run.start(c, previous);

@@ -5,30 +5,6 @@
 
 #include "tchart.h"
 
-void TChartValueList::insert(std::size_t at, double v) {
-    if (at == values_.size()) {
-        values_.push_back(v);
-    } else {
-        values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(at), v);
-    }
-    if (std::isnan(v))
-        return;
-    if (!hasRange_) {
-        min_ = max_ = v;
-        hasRange_ = true;
-    } else {
-        min_ = std::min(min_, v);
-        max_ = std::max(max_, v);
-    }
-}
-
-void TChartValueList::clear() {
-    values_.clear();
-    values_.shrink_to_fit();
-    hasRange_ = false;
-    min_ = max_ = 0;
-}
-
 TChartSeries::TChartSeries(QObject* owner) : QObject(owner) {
     x_.Name = QStringLiteral("X");
     x_.Order = TChartListOrder::loAscending;
@@ -49,26 +25,17 @@ void TChartSeries::setParentChart(TChart* chart) {
         chart_->attach(this);
 }
 
-std::size_t TChartSeries::insertPoint(double x, double y, TColor color) {
-    const auto& xs = x_.values();
-    std::size_t at = xs.size();
-    // Appending in ascending order stays O(1); only an X below the last one needs a search.
-    if (x_.Order == TChartListOrder::loAscending && !xs.empty() && x < xs.back()) {
-        at = static_cast<std::size_t>(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin());
-    }
-    x_.insert(at, x);
-    y_.insert(at, y);
-    colors_.insert(colors_.begin() + static_cast<std::ptrdiff_t>(at), color);
-    if (!labels_.empty())
-        labels_.insert(labels_.begin() + static_cast<std::ptrdiff_t>(at), QString());
-    return at;
+PointStore::Placement TChartSeries::placement() const {
+    return x_.Order == TChartListOrder::loAscending ? PointStore::Placement::byX
+                                                    : PointStore::Placement::atEnd;
 }
 
 std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor color) {
-    const std::size_t at = insertPoint(x, y, color);
-    if (!label.isEmpty()) {
-        if (labels_.empty())
-            labels_.resize(colors_.size());
+    const std::size_t at = store_.add(x, y, color, placement());
+    if (!labels_.empty()) {
+        labels_.insert(labels_.begin() + static_cast<std::ptrdiff_t>(at), label);
+    } else if (!label.isEmpty()) {
+        labels_.resize(store_.size());
         labels_[at] = label;
     }
     changed();
@@ -76,17 +43,21 @@ std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor
 }
 
 void TChartSeries::AddXYs(std::span<const double> xs, std::span<const double> ys, TColor color) {
-    const std::size_t n = std::min(xs.size(), ys.size());
-    for (std::size_t i = 0; i < n; ++i)
-        insertPoint(xs[i], ys[i], color);
+    if (labels_.empty()) {
+        store_.append(xs, ys, color, placement());
+    } else {
+        // Rare: only a series with labels needs to know where each point went.
+        const std::size_t n = std::min(xs.size(), ys.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = store_.add(xs[i], ys[i], color, placement());
+            labels_.insert(labels_.begin() + static_cast<std::ptrdiff_t>(at), QString());
+        }
+    }
     changed();
 }
 
 void TChartSeries::Clear() {
-    x_.clear();
-    y_.clear();
-    colors_.clear();
-    colors_.shrink_to_fit();
+    store_.clear();
     labels_.clear();
     labels_.shrink_to_fit();
     changed();
@@ -111,8 +82,10 @@ void TChartSeries::setLinePenWidth(int width) {
 }
 
 TColor TChartSeries::SegmentColor(std::size_t i) const {
-    if (UsesPointColors())
-        return colors_[i] == clDefault ? color_ : colors_[i];
+    if (UsesPointColors()) {
+        const TColor own = store_.colorAt(i);
+        return own == clDefault ? color_ : own;
+    }
     return pen_.Color == clDefault ? color_ : pen_.Color;
 }
 

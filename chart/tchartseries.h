@@ -3,17 +3,20 @@
 #include <QObject>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "chartsettings.h"
+#include "pointstore.h"
 #include "tcolor.h"
 
 class TChart;
 
 enum class TChartListOrder { loNone, loAscending };
 
-// One coordinate of a series' points, with the settings that describe it.
+// One coordinate of a series' points, with the settings that describe it; the points themselves
+// live in the series' PointStore.
 class TChartValueList {
   public:
     QString Name;
@@ -21,22 +24,23 @@ class TChartValueList {
     bool DateTime = false;
     TChartListOrder Order = TChartListOrder::loNone;
 
-    std::size_t Count() const { return values_.size(); }
-    double operator[](std::size_t i) const { return values_[i]; }
-    const std::vector<double>& values() const { return values_; }
+    std::size_t Count() const { return store_.size(); }
+    double operator[](std::size_t i) const { return values()[i]; }
+    std::span<const double> values() const { return isX_ ? store_.xs() : store_.ys(); }
     // Smallest and largest value, NaN skipped; 0 for an empty list.
-    bool HasRange() const { return hasRange_; }  // false while every value is NaN
-    double MinValue() const { return hasRange_ ? min_ : 0; }
-    double MaxValue() const { return hasRange_ ? max_ : 0; }
+    bool HasRange() const { return bounds().has_value(); }  // false while every value is NaN
+    double MinValue() const { return bounds() ? bounds()->min : 0; }
+    double MaxValue() const { return bounds() ? bounds()->max : 0; }
 
   private:
     friend class TChartSeries;
-    void insert(std::size_t at, double v);
-    void clear();
+    TChartValueList(const PointStore& store, bool isX) : store_(store), isX_(isX) {}
+    std::optional<PointStore::Bounds> bounds() const {
+        return isX_ ? store_.xBounds() : store_.yBounds();
+    }
 
-    std::vector<double> values_;
-    double min_ = 0, max_ = 0;
-    bool hasRange_ = false;
+    const PointStore& store_;
+    bool isX_;
 };
 
 struct TSeriesMarks {
@@ -65,13 +69,14 @@ class TChartSeries : public QObject {
     void AddXYs(std::span<const double> xs, std::span<const double> ys, TColor color = clDefault);
     // Removes all points, colours and labels.
     void Clear();
-    std::size_t Count() const { return x_.Count(); }
+    std::size_t Count() const { return store_.size(); }
 
     const TChartValueList& XValues() const { return x_; }
     const TChartValueList& YValues() const { return y_; }
     TChartValueList& XValues() { return x_; }
     TChartValueList& YValues() { return y_; }
-    TColor ValueColor(std::size_t i) const { return colors_[i]; }
+    const PointStore& Points() const { return store_; }
+    TColor ValueColor(std::size_t i) const { return store_.colorAt(i); }
     QString Label(std::size_t i) const { return labels_.empty() ? QString() : labels_[i]; }
 
     TColor SeriesColor() const { return color_; }
@@ -95,12 +100,12 @@ class TChartSeries : public QObject {
 
   private:
     friend class TChart;
-    std::size_t insertPoint(double x, double y, TColor color);
+    PointStore::Placement placement() const;
     void changed();
 
     TChart* chart_ = nullptr;
-    TChartValueList x_, y_;
-    std::vector<TColor> colors_;
+    PointStore store_;
+    TChartValueList x_{store_, true}, y_{store_, false};
     std::vector<QString> labels_;  // empty until a point has a label
     TColor color_ = clDefault;
     TChartPen pen_;

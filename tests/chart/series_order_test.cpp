@@ -89,3 +89,17 @@ TEST(SeriesOrder, BulkAppendPlacesPointsAsOneByOne) {
     EXPECT_EQ(bulk.YValues().MinValue(), -1);
     EXPECT_EQ(bulk.YValues().MaxValue(), 7);
 }
+
+TEST(SeriesOrder, LabelsStayWithTheirPointsWhenABatchGoesBeforeThem) {
+    QObject owner;
+    TLineSeries s(&owner);
+    s.AddXY(2, 0, QStringLiteral("two"));
+    const std::vector<double> xs = {3, 1, 2}, ys = {0, 0, 0};
+    s.AddXYs(xs, ys);
+
+    ASSERT_EQ(s.Count(), 4u);
+    EXPECT_EQ(s.XValues()[1], 2);
+    EXPECT_EQ(s.Label(1), QStringLiteral("two"));
+    for (std::size_t i : {0, 2, 3})
+        EXPECT_TRUE(s.Label(i).isEmpty()) << i;
+}

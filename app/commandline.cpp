@@ -1,0 +1,112 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+#include "apptitle.h"
+
+namespace {
+
+// The end of every line that says the window system cannot start.
+QString noScreenHint(const QString& programName) {
+    return QStringLiteral("without a screen, run it under xvfb-run, e.g. xvfb-run -a ") +
+           programName + QLatin1Char('\n');
+}
+
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Displays this help.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Displays the version.")};
+
+    Parser() {
+        // Qt's options are single-dash words: "-stylesheet" must not read as "-s -t ... -h".
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(QStringLiteral(
+            "A line-chart test program: two charts and a File menu whose Save and Load write and\n"
+            "read SaveChart.txt in the current directory."));
+        parser.addOption(help);
+        parser.addOption(version);
+    }
+};
+
+QString helpText(QCommandLineParser& parser) {
+    return parser.helpText() +
+           QStringLiteral(
+               "\nQt's standard options apply too, such as -platform NAME, -style NAME "
+               "and -display DISPLAY.\n");
+}
+
+bool namesDisplay(const QStringList& arguments) {
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        for (const char* option : {"-platform", "--platform", "-display", "--display"}) {
+            if (argument == QLatin1String(option))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString programName(const QStringList& arguments) {
+    return applicationTitle(arguments.value(0));
+}
+
+}  // namespace
+
+DisplayEnvironment currentDisplayEnvironment() {
+    return {.display = qEnvironmentVariable("DISPLAY"),
+            .waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY"),
+            .platform = qEnvironmentVariable("QT_QPA_PLATFORM")};
+}
+
+std::optional<EarlyExit> answerBeforeStart(const QStringList& arguments,
+                                           const DisplayEnvironment& environment) {
+    Parser p;
+    // Qt's options are unknown here and come later; only ours are looked at.
+    p.parser.parse(arguments);
+    if (p.parser.isSet(p.help))
+        return EarlyExit{.code = 0, .text = helpText(p.parser)};
+    if (p.parser.isSet(p.version))
+        return EarlyExit{.code = 0,
+                         .text = programName(arguments) + QLatin1Char(' ') +
+                                 QStringLiteral(VEMOLIN_VERSION) + QLatin1Char('\n')};
+    if (environment.display.isEmpty() && environment.waylandDisplay.isEmpty() &&
+        environment.platform.isEmpty() && !namesDisplay(arguments)) {
+        const QString name = programName(arguments);
+        return EarlyExit{.code = 1,
+                         .text = name +
+                                 QStringLiteral(": no display to open (DISPLAY and WAYLAND_DISPLAY "
+                                                "are unset); ") +
+                                 noScreenHint(name)};
+    }
+    return std::nullopt;
+}
+
+std::optional<EarlyExit> answerAfterStart(const QStringList& arguments) {
+    Parser p;
+    const QString name = programName(arguments);
+    const QString tryHelp = QStringLiteral(" Try ") + name + QStringLiteral(" --help.\n");
+    if (!p.parser.parse(arguments))
+        return EarlyExit{.code = 1,
+                         .text = name + QStringLiteral(": ") + p.parser.errorText() + tryHelp};
+    if (const QStringList rest = p.parser.positionalArguments(); !rest.isEmpty())
+        return EarlyExit{.code = 1,
+                         .text = name + QStringLiteral(": Unexpected argument '") + rest.first() +
+                                 QStringLiteral("'.") + tryHelp};
+    return std::nullopt;
+}
+
+QString platformFailureLine(const QString& programName, const QString& reason) {
+    return programName + QStringLiteral(": cannot start the window system (") + reason +
+           QStringLiteral("); ") + noScreenHint(programName);
+}
+
+int deliver(const EarlyExit& answer) {
+    std::FILE* stream = answer.code == 0 ? stdout : stderr;
+    std::fputs(answer.text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+    return answer.code;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Positions of the smallest and the largest value in a range of an array of doubles, found in
+// O(kBlock · levels) instead of a walk over the range. The index keeps no copy of the values: each
+// call takes the array it was built over, which must be unchanged since the last append or
+// rebuild. NaN is never chosen; of equal values the first position is.
+class MinMaxIndex {
+  public:
+    struct Extremes {
+        std::size_t low, high;
+        bool operator==(const Extremes&) const = default;
+    };
+
+    // Nothing when [first, last) holds no number.
+    std::optional<Extremes> extremes(std::span<const double> ys, std::size_t first,
+                                     std::size_t last) const;
+
+    // ys grew at its end since the index last saw it. Amortised O(1) per value: only finished
+    // blocks are indexed, the last few values are scanned by each query.
+    void append(std::span<const double> ys);
+    // ys changed at `from` and after (an insert shifts every later value).
+    void rebuildFrom(std::span<const double> ys, std::size_t from);
+    void clear();
+
+    static constexpr std::size_t kBlockBits = 5;
+    static constexpr std::size_t kBlock = std::size_t{1} << kBlockBits;
+
+  private:
+    // Level k holds, for each run of kBlock^(k+1) values, where its extremes are (a position of
+    // size_t(-1) where the run holds no number). The top level has at most kBlock entries.
+    std::vector<std::vector<Extremes>> levels_;
+    void addLevels(std::span<const double> ys);
+};
