@@ -2,29 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
+#include "numberdigits.h"
+
+// Digits come from the chart file's own digits code, never from the C library, whose formatting
+// follows the locale that the toolkit sets from the user's environment.
 namespace {
 
-// |v| = d[0].d[1]d[2]... x 10^exp10 with 15 significant digits, correctly rounded.
+// |v| = d[0].d[1]d[2]... x 10^exp10 with 15 significant digits, as the chart file writes them.
 struct Decimal {
     std::string digits;
     int exp10 = 0;
 };
 
-Decimal decimalOf(double magnitude, int significant) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, magnitude);
-    Decimal d;
-    const char* p = buf;
-    for (; *p != 'e'; ++p) {
-        if (*p != '.')
-            d.digits += *p;
-    }
-    d.exp10 = std::atoi(p + 1);
+Decimal decimalOf(double magnitude) {
+    const chartfile::DecimalDigits dd = chartfile::decimalDigits15(magnitude);
+    Decimal d{std::string(15, '0'), dd.exponent - 1};
+    std::uint64_t rest = dd.digits;
+    for (auto c = d.digits.rbegin(); c != d.digits.rend(); ++c, rest /= 10)
+        *c = static_cast<char>('0' + rest % 10);
     return d;
+}
+
+// An exponent in decimal, "-" for a negative one.
+std::string exponentText(int e) {
+    std::string out;
+    unsigned rest = e < 0 ? 0u - static_cast<unsigned>(e) : static_cast<unsigned>(e);
+    do {
+        out.insert(out.begin(), static_cast<char>('0' + rest % 10));
+        rest /= 10;
+    } while (rest > 0);
+    return e < 0 ? '-' + out : out;
 }
 
 // Keeps the first `keep` digits, rounding half away from zero; keep <= 0 leaves at most a
@@ -78,7 +88,7 @@ QString formatGrouped(double v, int maxDecimals, NumberSeparators s) {
         return nonFinite(v);
     if (v == 0)
         return QStringLiteral("0");
-    Decimal d = decimalOf(std::fabs(v), 15);
+    Decimal d = decimalOf(std::fabs(v));
     roundTo(d, d.exp10 + maxDecimals + 1);
     if (d.digits.empty())
         return QStringLiteral("0");
@@ -117,13 +127,12 @@ QString formatAxisLabel(double v, double step, NumberSeparators s) {
         return formatGrouped(v, std::max(0, -stepExp), s);
 
     const int significant = std::clamp(valueExp - stepExp + 1, 1, 15);
-    Decimal d = decimalOf(std::fabs(v), significant);
-    while (d.digits.size() > 1 && d.digits.back() == '0')
-        d.digits.pop_back();
+    Decimal d = decimalOf(std::fabs(v));
+    roundTo(d, significant);
     std::string out = v < 0 ? "-" : "";
     out += d.digits[0];
     if (d.digits.size() > 1)
         out += s.Decimal + d.digits.substr(1);
-    out += 'E' + std::to_string(d.exp10);
+    out += 'E' + exponentText(d.exp10);
     return QString::fromLatin1(out);
 }

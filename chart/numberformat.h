@@ -9,9 +9,10 @@ struct NumberSeparators {
 };
 
 // A value in the form "#,##0.###" with up to `maxDecimals` decimals instead of three: rounded half
-// away from zero on its 15 significant digits, the integer part grouped by thousands, trailing
-// decimal zeros and a bare decimal separator dropped, no sign when the result is 0. NaN gives
-// "NAN", the infinities "INF" and "-INF".
+// away from zero on the 15 significant digits the chart file writes for it, the integer part
+// grouped by thousands, trailing decimal zeros and a bare decimal separator dropped, no sign when
+// the result is 0. NaN gives "NAN", the infinities "INF" and "-INF". The C library's locale plays
+// no part.
 //   1234.5678 -> "1,234.568"   -0.0004 -> "0"   0.0005 -> "0.001"   1e6 -> "1,000,000"
 QString formatGrouped(double v, int maxDecimals, NumberSeparators s);
 
@@ -22,5 +23,5 @@ inline QString formatLegendValue(double v, NumberSeparators s) {
 
 // The label of an axis tick at `v` on a grid of `step` (a round step): as many decimals as the
 // step needs; scientific ("1.5E-19", "2E300") where that would take more than four decimals or
-// the value reaches 10^15. Step 0 (a lone label) keeps 15 significant digits.
+// the value reaches 10^15. Step 0 (a lone label) keeps 15 significant digits, those of the file.
 QString formatAxisLabel(double v, double step, NumberSeparators s);

@@ -12,8 +12,13 @@ using TextLines = std::vector<std::string>;
 // Splits read text into lines: CR LF, a lone CR and a lone LF each end a line.
 TextLines splitLines(std::string_view text);
 
-// Writes every line followed by CR LF; throws EFCreateError or EWriteError.
+// writeText of every line followed by CR LF.
 void writeLines(const TextLines& lines, const std::string& fileName);
+
+// Makes `text` the file's whole content; throws EFCreateError or EWriteError. A failed save leaves
+// the previous file as it was: the text goes to a new file that then takes the name or, where the
+// file is rewritten in place, only into room already claimed for all of it.
+void writeText(std::string_view text, const std::string& fileName);
 
 // Reads the whole file and splits it into lines; throws EFOpenError.
 TextLines readLines(const std::string& fileName);

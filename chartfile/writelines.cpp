@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,8 +15,9 @@
 #include "textfile.h"
 
 // A save must never destroy the previous one: the new text goes to a temporary file beside the
-// target, reaches the disk, and only then takes the target's name. Where that cannot be done the
-// file is rewritten in place.
+// target, reaches the disk, and only then takes the target's name. Where that cannot be done, or
+// must not be because the file has other names, the file is rewritten in place, but only once
+// the room for the new text is its own.
 namespace chartfile {
 
 namespace {
@@ -72,22 +75,37 @@ EWriteError writeError() {
     return EWriteError("Stream write error");
 }
 
+// A file past the process's file-size limit fails as a full disk would. Asked before writing:
+// a write that starts at the limit, or a claim of room past it, raises SIGXFSZ, which ends the
+// program.
+void checkFileSizeLimit(std::size_t size) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size > limit.rlim_cur)
+        throw writeError();
+}
+
 // The whole text in one call: a short count is as much a failure as an error.
-void writeText(int fd, const std::string& text) {
+void writeAll(int fd, std::string_view text) {
     if (text.empty())
         return;
+    checkFileSizeLimit(text.size());
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 || static_cast<std::size_t>(n) != text.size())
         throw writeError();
 }
 
 // Success is reported only once the text is on the disk. EINVAL: the file cannot be synced.
-void writeAndClose(FileDescriptor& fd, const std::string& text) {
-    writeText(fd.get(), text);
+void syncAndClose(FileDescriptor& fd) {
     if (::fsync(fd.get()) != 0 && errno != EINVAL)
         throw writeError();
     if (fd.close() != 0)
         throw writeError();
+}
+
+void writeAndClose(FileDescriptor& fd, std::string_view text) {
+    writeAll(fd.get(), text);
+    syncAndClose(fd);
 }
 
 // Makes a rename or a new name durable too; a failure here loses no text.
@@ -136,13 +154,29 @@ bool takeOwnerAndMode(int fd, const struct stat& old) {
     return (now.st_mode & 0777) == (old.st_mode & 0777) || ::fchmod(fd, old.st_mode & 0777) == 0;
 }
 
-void writeInPlace(FileDescriptor& fd, const std::string& fileName, const std::string& text) {
-    if (::ftruncate(fd.get(), 0) != 0)
-        throw createError(fileName, errno);
-    writeAndClose(fd, text);
+// The blocks for the whole new text are claimed before the first byte is overwritten, so that a
+// full disk or a file-size limit fails the save with the old text intact. fallocate only adds
+// room, never changes a byte the file holds; what is left of a longer old text is cut off last.
+void writeInPlace(FileDescriptor& fd, std::string_view text) {
+    struct stat before {};
+    if (::fstat(fd.get(), &before) != 0)
+        throw writeError();
+    const auto size = static_cast<off_t>(text.size());
+    checkFileSizeLimit(text.size());
+    if (size > 0 && ::fallocate(fd.get(), 0, 0, size) != 0) {
+        // A claim granted in part may have lengthened the file with zeros.
+        struct stat now {};
+        if (::fstat(fd.get(), &now) == 0 && now.st_size > before.st_size)
+            (void)::ftruncate(fd.get(), before.st_size);
+        throw writeError();
+    }
+    writeAll(fd.get(), text);
+    if (::ftruncate(fd.get(), size) != 0)
+        throw writeError();
+    syncAndClose(fd);
 }
 
-void replaceFile(const std::string& fileName, const std::string& target, const std::string& text) {
+void replaceFile(const std::string& fileName, const std::string& target, std::string_view text) {
     FileDescriptor old(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!old.valid())
         throw createError(fileName, errno);
@@ -155,7 +189,8 @@ void replaceFile(const std::string& fileName, const std::string& target, const s
     if (::flock(old.get(), LOCK_EX | LOCK_NB) != 0)
         throw createError(fileName, errno);
 
-    std::optional<MadeFile> temp = makeTempBeside(target);
+    // Renaming a new file over one name would part it from the file's other names.
+    std::optional<MadeFile> temp = st.st_nlink > 1 ? std::nullopt : makeTempBeside(target);
     if (temp && takeOwnerAndMode(temp->fd.get(), st)) {
         writeAndClose(temp->fd, text);
         if (::rename(temp->path.c_str(), target.c_str()) == 0) {
@@ -165,11 +200,11 @@ void replaceFile(const std::string& fileName, const std::string& target, const s
         }
         // Renaming can be refused where writing is not (a sticky directory, another owner).
     }
-    writeInPlace(old, fileName, text);
+    writeInPlace(old, text);
 }
 
 // False when the file appeared meanwhile.
-bool createFile(const std::string& fileName, const std::string& target, const std::string& text) {
+bool createFile(const std::string& fileName, const std::string& target, std::string_view text) {
     FileDescriptor fd(::open(
         target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd.valid()) {
@@ -190,7 +225,10 @@ bool createFile(const std::string& fileName, const std::string& target, const st
 }  // namespace
 
 void writeLines(const TextLines& lines, const std::string& fileName) {
-    const std::string text = joinLines(lines);
+    writeText(joinLines(lines), fileName);
+}
+
+void writeText(std::string_view text, const std::string& fileName) {
     const std::string target = followLinks(fileName);
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct stat st {};

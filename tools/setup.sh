@@ -2,8 +2,8 @@
 # Usage: ensure_packages PKG...   (installs the missing ones when root, else names them and fails)
 
 base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales libxcb1-dev imagemagick
-  desktop-file-utils appstream groff-base)
+  libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales locales-all libxcb1-dev
+  imagemagick desktop-file-utils appstream groff-base)
 # Only the benchmarks need these (tools/bench).
 bench_packages=(libfast-float-dev)
 # Only the fuzzing needs these (tools/fuzz): clang and its libFuzzer and sanitizer run-times.

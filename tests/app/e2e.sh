@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end with a real window: starts the built program in an empty folder under Xvfb (no window
 # manager), drives the menu with the keyboard as a user would, checks the saved file, loads it back,
-# closes the window and checks that the program ends by itself. Keeps a picture of the window.
+# closes the window and checks that the program ends by itself. Keeps a picture of the window and
+# the saved file.
 # Usage: e2e.sh PROGRAM X11CLOSE ARTEFACT_DIR
 set -euo pipefail
 
@@ -13,7 +14,7 @@ fi
 program=$(realpath "$1")
 x11close=$(realpath "$2")
 artefacts=$(mkdir -p "$3" && realpath "$3")
-rm -f "$artefacts/window.png" "$artefacts/failure.png"
+rm -f "$artefacts/window.png" "$artefacts/failure.png" "$artefacts/SaveChart.txt"
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -73,6 +74,7 @@ wait_for 100 file_complete || fail "SaveChart.txt is not 17,319 bytes: $(ls -l)"
 [ "$(head -n 1 SaveChart.txt | od -An -c | tr -s ' ')" = " 0 0 0 4 \r \n" ] ||
     fail "first line is not \"0 0 0 4 \" CR LF: $(head -n 1 SaveChart.txt | od -c)"
 no_error_box Save
+cp SaveChart.txt "$artefacts/"
 
 import -window "$window" "$work/before.png" || fail "no picture of the window"
 [ "$(lower_red_pixels "$work/before.png")" -eq 0 ] || fail "the lower chart shows red before Load"

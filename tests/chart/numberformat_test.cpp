@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "numberformat.h"
+#include "numbertext.h"
 
 namespace {
 
@@ -15,9 +21,24 @@ struct Case {
 constexpr NumberSeparators kDot{'.', ','};
 constexpr NumberSeparators kComma{',', '.'};
 
+// Runs the tables under a given C library locale: the chart's numbers must not follow it, since
+// the toolkit switches it to the user's at start.
+class InLocale : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        if (!std::setlocale(LC_ALL, GetParam()))
+            GTEST_SKIP() << "locale " << GetParam()
+                         << " is not installed (Debian package locales-all)";
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+using LegendValueText = InLocale;
+using AxisLabelText = InLocale;
+
 }  // namespace
 
-TEST(LegendValueText, FollowsTheGroupedThreeDecimalForm) {
+TEST_P(LegendValueText, FollowsTheGroupedThreeDecimalForm) {
     const double inf = std::numeric_limits<double>::infinity();
     for (Case c : std::initializer_list<Case>{
              {0, "0"},
@@ -58,13 +79,13 @@ TEST(LegendValueText, FollowsTheGroupedThreeDecimalForm) {
               "-123,456,789,012,346,000,000");
 }
 
-TEST(LegendValueText, UsesTheSeparatorsInForce) {
+TEST_P(LegendValueText, UsesTheSeparatorsInForce) {
     EXPECT_EQ(formatLegendValue(1234567.891, kComma).toStdString(), "1.234.567,891");
     EXPECT_EQ(formatLegendValue(-0.5, kComma).toStdString(), "-0,5");
     EXPECT_EQ(formatLegendValue(1234.5, NumberSeparators{'.', ' '}).toStdString(), "1 234.5");
 }
 
-TEST(AxisLabelText, ShowsAsManyDecimalsAsTheStepAndSwitchesToScientificForm) {
+TEST_P(AxisLabelText, ShowsAsManyDecimalsAsTheStepAndSwitchesToScientificForm) {
     struct Row {
         double value, step;
         const char* text;
@@ -91,3 +112,27 @@ TEST(AxisLabelText, ShowsAsManyDecimalsAsTheStepAndSwitchesToScientificForm) {
     EXPECT_EQ(formatAxisLabel(2.5, 0.5, kComma).toStdString(), "2,5");
     EXPECT_EQ(formatAxisLabel(1.5e-19, 5e-20, kComma).toStdString(), "1,5E-19");
 }
+
+// A lone label shows the digits the chart file holds for the value, also where those differ in
+// the last digit from the exactly rounded value (the first row: exact rounding gives ...082).
+TEST_P(AxisLabelText, ALoneLabelShowsTheFileDigits) {
+    auto check = [](double v) {
+        QString label = formatAxisLabel(v, 0, kDot);
+        label.remove(QLatin1Char(','));
+        ASSERT_EQ(label.toStdString(), chartfile::numberToText(v, '.')) << std::hexfloat << v;
+    };
+    check(std::bit_cast<double>(std::uint64_t{0x069B1B9E8B566EEE}));
+    std::mt19937_64 rng(20261222);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+        check(i % 2 ? v : -v);
+    }
+}
+
+// "C" is where the expected texts come from; the others write "," and group with ".".
+INSTANTIATE_TEST_SUITE_P(Locales, LegendValueText,
+                         ::testing::Values("C", "de_DE.UTF-8", "fr_FR.UTF-8"));
+INSTANTIATE_TEST_SUITE_P(Locales, AxisLabelText,
+                         ::testing::Values("C", "de_DE.UTF-8", "fr_FR.UTF-8"));

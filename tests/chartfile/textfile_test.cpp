@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -261,14 +260,14 @@ TEST(TextFile, AReplacedFileKeepsItsPermissionsAndOwner) {
 }
 
 // The file-size limit makes the system refuse the bytes past it, as a full disk does. It runs in a
-// child process so that the limit goes with it.
+// child process so that the limit goes with it, and leaves SIGXFSZ to end the child as it would
+// end the program: a save must fail before it raises that.
 class DiskFull : public ::testing::TestWithParam<rlim_t> {
   protected:
     // The exit status of the child's save: 0 for "Stream write error", else what went wrong.
     static int saveWithLimit(const std::string& path, rlim_t limit) {
         const pid_t child = ::fork();
         if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
             const rlimit rl{limit, limit};
             if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
                 ::_exit(4);
