@@ -4,6 +4,11 @@
 
 #include "tchart.h"
 
+QString seriesName(const TChart& chart, int index) {
+    const QString& name = chart.Series(index)->objectName();
+    return name.isEmpty() ? QStringLiteral("Series ") + QString::number(index) : name;
+}
+
 std::vector<LegendEntry> legendEntries(const TChart& chart, int maxRows) {
     std::vector<LegendEntry> rows;
     if (maxRows <= 0 || chart.SeriesCount() == 0)
@@ -21,10 +26,7 @@ std::vector<LegendEntry> legendEntries(const TChart& chart, int maxRows) {
     const int n = std::min(chart.SeriesCount(), maxRows);
     for (int i = 0; i < n; ++i) {
         const TChartSeries& s = *chart.Series(i);
-        const QString name = s.objectName().isEmpty()
-                                 ? QStringLiteral("Series ") + QString::number(i)
-                                 : s.objectName();
-        rows.push_back({name, s.SeriesColor(), s.LinePen()});
+        rows.push_back({seriesName(chart, i), s.SeriesColor(), s.LinePen()});
     }
     return rows;
 }

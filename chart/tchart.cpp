@@ -1,14 +1,27 @@
 #include "tchart.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
+#include "chartkeys.h"
 #include "chartpainter.h"
 #include "palette.h"
+#include "readout.h"
+#include "wheelzoom.h"
 
-TChart::TChart(QWidget* parent) : QWidget(parent) {}
+// A click gives the focus, the Tab key does not: the window's keyboard use stays as it was.
+TChart::TChart(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::ClickFocus);
+}
 
 TChart::~TChart() {
     // The series outlive their chart when their owner is destroyed later; they must not call back.
@@ -90,12 +103,39 @@ void TChart::zoomTo(const ChartView& view) {
                         std::isfinite(view.y.Min) && std::isfinite(view.y.Max);
     if (!finite)
         return;
-    view_ = ChartView{ordered(view.x), ordered(view.y)};
-    update();
+    changeView(ChartView{ordered(view.x), ordered(view.y)}, Step::New);
 }
 
 void TChart::restoreAutomaticAxes() {
     view_.reset();
+    history_.clear();
+    lastWheelAt_.reset();
+    lastKey_ = 0;
+    update();
+}
+
+void TChart::zoomBack() {
+    view_ = history_.back();
+    lastWheelAt_.reset();
+    lastKey_ = 0;
+    update();
+}
+
+std::optional<ChartView> TChart::shownView() const {
+    const auto x = bottomAxisRange(), y = leftAxisRange();
+    if (!x || !y)
+        return std::nullopt;
+    return ChartView{*x, *y};
+}
+
+void TChart::changeView(const ChartView& view, Step step) {
+    lastWheelAt_.reset();
+    lastKey_ = 0;
+    if (view_ == view)
+        return;
+    if (step == Step::New)
+        history_.leave(view_);
+    view_ = view;
     update();
 }
 
@@ -115,9 +155,37 @@ void TChart::paintEvent(QPaintEvent*) {
     paint(painter, rect());
 }
 
+bool TChart::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // Far from the data the window's own tooltip, if any, may show.
+        event->setAccepted(showReadout(*static_cast<QHelpEvent*>(event)));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+// Qt asks for a tooltip only once the mouse rests, so the search runs rarely and the chart needs
+// no mouse tracking.
+bool TChart::showReadout(const QHelpEvent& event) {
+    const ChartLayout layout = layoutFor(rect());
+    const auto point =
+        drag_ == Drag::None ? pointNear(*this, layout.mapping, event.pos()) : std::nullopt;
+    if (!point) {
+        QToolTip::hideText();
+        return false;
+    }
+    QToolTip::showText(event.globalPos(), readoutText(*this, *point), this);
+    return true;
+}
+
 void TChart::mousePressEvent(QMouseEvent* event) {
     if (drag_ != Drag::None)
         return;
+    if (event->button() == Qt::MiddleButton) {
+        restoreAutomaticAxes();
+        event->accept();
+        return;
+    }
     const ChartLayout layout = layoutFor(rect());
     const QPoint at = event->position().toPoint();
     if (!layout.plot.contains(at) || !bottomAxisRange() || !leftAxisRange())
@@ -126,12 +194,26 @@ void TChart::mousePressEvent(QMouseEvent* event) {
         drag_ = Drag::Zoom;
     } else if (event->button() == Qt::RightButton && AllowPanning != TPanningMode::pmNone) {
         drag_ = Drag::Pan;
+        cursorBeforePan_ = testAttribute(Qt::WA_SetCursor) ? std::optional(cursor()) : std::nullopt;
+        setCursor(Qt::ClosedHandCursor);
     } else {
         return;
     }
     dragFrom_ = dragTo_ = at;
     dragMapping_ = layout.mapping;
+    dragStartView_ = view_;
     event->accept();
+}
+
+// The first click of a double click has started a drag and ended it without a change.
+void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (drag_ == Drag::None &&
+        (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton)) {
+        restoreAutomaticAxes();
+        event->accept();
+        return;
+    }
+    mousePressEvent(event);
 }
 
 void TChart::mouseMoveEvent(QMouseEvent* event) {
@@ -149,19 +231,96 @@ void TChart::pan() {
         view_ = pannedView(dragMapping_, dragTo_ - dragFrom_, AllowPanning);
 }
 
+// The whole drag is one step back.
+void TChart::endPan() {
+    if (view_ != dragStartView_)
+        history_.leave(dragStartView_);
+    lastWheelAt_.reset();
+    lastKey_ = 0;
+    if (cursorBeforePan_) {
+        setCursor(*cursorBeforePan_);
+    } else {
+        unsetCursor();
+    }
+}
+
 void TChart::mouseReleaseEvent(QMouseEvent* event) {
     const Qt::MouseButton ends = drag_ == Drag::Zoom ? Qt::LeftButton : Qt::RightButton;
     if (drag_ == Drag::None || event->button() != ends)
         return;
     dragTo_ = event->position().toPoint();
-    if (drag_ == Drag::Pan) {
+    const Drag ended = drag_;
+    drag_ = Drag::None;
+    if (ended == Drag::Pan) {
         pan();
+        endPan();
     } else if (leftDragKind(dragFrom_, dragTo_) == DragKind::Zoom) {
         if (auto v = zoomedView(dragMapping_, dragFrom_, dragTo_))
-            view_ = v;
+            changeView(*v, Step::New);
     } else if (leftDragKind(dragFrom_, dragTo_) == DragKind::Restore) {
-        view_.reset();
+        restoreAutomaticAxes();
     }
-    drag_ = Drag::None;
     update();
+}
+
+void TChart::wheelEvent(QWheelEvent* event) {
+    // Some systems turn Shift and the wheel into a sideways turn.
+    const QPoint turn = event->angleDelta();
+    const int delta =
+        turn.y() != 0 || !(event->modifiers() & Qt::ShiftModifier) ? turn.y() : turn.x();
+    const QPointF at = event->position();
+    const ChartLayout layout = layoutFor(rect());
+    const std::optional<ChartView> shown = shownView();
+    if (!AllowZoom || drag_ != Drag::None || delta == 0 || !shown ||
+        !QRectF(layout.plot).contains(at)) {
+        event->ignore();
+        return;
+    }
+    const ChartMapping& m = layout.mapping;
+    const ChartView v = zoomedViewAbout(*shown, m.dataX(at.x()), m.dataY(at.y()),
+                                        wheelZoomScale(delta), zoomAxesFor(event->modifiers()));
+    if (v != *shown) {
+        const bool sameTurn = lastWheelAt_ == at;
+        changeView(v, sameTurn ? Step::Continued : Step::New);
+        lastWheelAt_ = at;
+    }
+    event->accept();
+}
+
+void TChart::keyPressEvent(QKeyEvent* event) {
+    if (!handleKey(*event))
+        QWidget::keyPressEvent(event);
+}
+
+bool TChart::handleKey(const QKeyEvent& event) {
+    const std::optional<ChartKey> key = chartKeyFor(event);
+    if (key == ChartKey::Copy) {
+        copyPicture();
+        return true;
+    }
+    const std::optional<ChartView> shown = shownView();
+    if (!key || drag_ != Drag::None || !shown)
+        return false;
+    if (key == ChartKey::Restore) {
+        restoreAutomaticAxes();
+    } else if (key == ChartKey::Back) {
+        zoomBack();
+    } else if (const auto next = keyedView(*key, *shown, AllowZoom, AllowPanning);
+               next && *next != *shown) {
+        const bool held = event.isAutoRepeat() && lastKey_ == event.key();
+        changeView(*next, held ? Step::Continued : Step::New);
+        lastKey_ = event.key();
+    }
+    return true;
+}
+
+void TChart::copyPicture() const {
+    const qreal dpr = devicePixelRatioF();
+    QImage image(size() * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    paint(painter, rect());
+    painter.end();
+    QGuiApplication::clipboard()->setImage(image);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QCursor>
 #include <QPoint>
+#include <QPointF>
 #include <QWidget>
 #include <array>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "chartlayout.h"
@@ -12,8 +15,10 @@
 #include "numberformat.h"
 #include "tchartseries.h"
 #include "tcolor.h"
+#include "viewhistory.h"
 #include "zoompan.h"
 
+class QHelpEvent;
 class QPainter;
 
 // A two-dimensional chart view: axes around a plot of an ordered list of series, addressed by
@@ -21,8 +26,11 @@ class QPainter;
 //
 // The axes scale themselves to the data (smallest to largest value, no margin) until the user
 // zooms or pans: a left drag towards the lower right zooms into the box, one towards the upper
-// left returns to the automatic axes, a right drag pans. Sizes are logical pixels; the device
-// pixel ratio keeps lines and text sharp on dense screens.
+// left returns to the automatic axes, a right drag pans, the wheel zooms about the mouse (Ctrl:
+// X only, Shift: Y only), a double or middle click restores the automatic axes. With the focus
+// (a click gives it) the arrow keys pan, + and - zoom, Home restores, Backspace goes back one
+// view and Ctrl+C copies the picture. Hovering near a point shows its values in a tooltip.
+// Sizes are logical pixels; the device pixel ratio keeps lines and text sharp on dense screens.
 class TChart : public QWidget {
     Q_OBJECT
   public:
@@ -63,12 +71,19 @@ class TChart : public QWidget {
     // not finite leaves the view as it is.
     void zoomTo(const ChartView& view);
     void restoreAutomaticAxes();
+    // Returns to the view shown before the last zoom or pan, and at the first one since the axes
+    // were restored, to the automatic axes.
+    void zoomBack();
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     friend class TChartSeries;
@@ -77,6 +92,17 @@ class TChart : public QWidget {
     void seriesColorChanged(TColor from, TColor to);
     void seriesChanged();
     void pan();
+    void endPan();
+
+    // The view on screen, zoomed or automatic; none without finite data.
+    std::optional<ChartView> shownView() const;
+    // Shows `view`; the view it replaces goes into the history unless the change continues the
+    // last one (the wheel turned on at the same place, a key held down).
+    enum class Step { New, Continued };
+    void changeView(const ChartView& view, Step step);
+    bool handleKey(const QKeyEvent& event);
+    bool showReadout(const QHelpEvent& event);
+    void copyPicture() const;
 
     // Loading destroys series from position 0, where a deque removes in constant time.
     std::deque<TChartSeries*> series_;
@@ -86,10 +112,16 @@ class TChart : public QWidget {
     std::optional<char> thousandSeparator_;
 
     std::optional<ChartView> view_;  // set while zoomed or panned
+    ViewHistory history_;
+    // What made the last change, so that the next change of the same kind can continue it.
+    std::optional<QPointF> lastWheelAt_;
+    int lastKey_ = 0;
 
     // A drag in progress: where it started and the mapping of the view it started from.
     enum class Drag { None, Zoom, Pan };
     Drag drag_ = Drag::None;
     QPoint dragFrom_, dragTo_;
     ChartMapping dragMapping_;
+    std::optional<ChartView> dragStartView_;
+    std::optional<QCursor> cursorBeforePan_;  // none when the chart had no cursor of its own
 };

@@ -10,13 +10,27 @@ std::optional<AxisRange> rangeOf(double a, double b) {
     return a <= b ? AxisRange{a, b} : AxisRange{b, a};
 }
 
+bool pansX(TPanningMode mode) {
+    return mode == TPanningMode::pmHorizontal || mode == TPanningMode::pmBoth;
+}
+
+bool pansY(TPanningMode mode) {
+    return mode == TPanningMode::pmVertical || mode == TPanningMode::pmBoth;
+}
+
+AxisRange shifted(AxisRange r, double fraction) {
+    const long double by = (static_cast<long double>(r.Max) - r.Min) * fraction;
+    const auto moved = rangeOf(static_cast<double>(r.Min + by), static_cast<double>(r.Max + by));
+    return moved.value_or(r);
+}
+
 }  // namespace
 
 DragKind leftDragKind(QPoint from, QPoint to) {
     const QPoint d = to - from;
-    if (d.x() > 0 && d.y() > 0)
+    if (d.x() >= kMinDragPixels && d.y() >= kMinDragPixels)
         return DragKind::Zoom;
-    if (d.x() < 0 || d.y() < 0)
+    if (d.x() <= -kMinDragPixels || d.y() <= -kMinDragPixels)
         return DragKind::Restore;
     return DragKind::None;
 }
@@ -32,15 +46,19 @@ std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint t
 ChartView pannedView(const ChartMapping& m, QPoint delta, TPanningMode mode) {
     ChartView v{m.xRange(), m.yRange()};
     const QRect& p = m.plot();
-    if (mode == TPanningMode::pmHorizontal || mode == TPanningMode::pmBoth) {
+    if (pansX(mode)) {
         if (auto x = rangeOf(m.dataX(p.left() - delta.x()), m.dataX(p.right() - delta.x()))) {
             v.x = *x;
         }
     }
-    if (mode == TPanningMode::pmVertical || mode == TPanningMode::pmBoth) {
+    if (pansY(mode)) {
         if (auto y = rangeOf(m.dataY(p.bottom() - delta.y()), m.dataY(p.top() - delta.y()))) {
             v.y = *y;
         }
     }
     return v;
+}
+
+ChartView shiftedView(const ChartView& v, double fx, double fy, TPanningMode mode) {
+    return {pansX(mode) ? shifted(v.x, fx) : v.x, pansY(mode) ? shifted(v.y, fy) : v.y};
 }

@@ -1,35 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-
-#include "chartfixture.h"
-
-namespace {
-
-void send(TChart* chart, QEvent::Type type, QPoint at, Qt::MouseButton button,
-          Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), QPointF(chart->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(chart, &e);
-}
-
-void drag(TChart* chart, Qt::MouseButton button, QPoint from, QPoint to) {
-    send(chart, QEvent::MouseButtonPress, from, button, button);
-    send(chart, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button);
-    send(chart, QEvent::MouseMove, to, Qt::NoButton, button);
-    send(chart, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
-}
-
-struct MouseChart : SampleChart {
-    ChartLayout before = layout();
-    QPoint at(double fx, double fy) const {
-        const QRect& p = before.plot;
-        return QPoint(p.left() + qRound(fx * (p.width() - 1)),
-                      p.top() + qRound(fy * (p.height() - 1)));
-    }
-};
-
-}  // namespace
+#include "chartevents.h"
 
 TEST(ChartMouse, LeftDragTowardsLowerRightZoomsIntoTheBox) {
     MouseChart f;
