@@ -4,62 +4,24 @@
 #include <benchmark/benchmark.h>
 
 #include <QWidget>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
+#include "chartfiles.h"
 #include "loadchart.h"
-#include "numbertext.h"
 #include "tchart.h"
 
 namespace {
 
-// A file shaped as "Save" writes it, with varied 15-digit values.
-std::filesystem::path writeFile(const std::filesystem::path& dir, int lines, int columns,
-                                std::size_t& bytes) {
-    const std::filesystem::path file =
-        dir / ("load-" + std::to_string(lines) + "x" + std::to_string(columns) + ".txt");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    std::string line;
-    bytes = 0;
-    for (int i = 0; i < lines; ++i) {
-        line = chartfile::numberToText(i, '.') + ' ';
-        for (int k = 0; k < columns; ++k) {
-            line += chartfile::numberToText(4 * std::sin(0.001 * i + 0.1 * k), '.');
-            line += ' ';
-        }
-        line += "\r\n";
-        bytes += line.size();
-        out << line;
-    }
-    return file;
-}
-
-// A folder of the benchmark's own for its files, removed again at exit.
-struct BenchDir {
-    std::filesystem::path path;
-    BenchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "load-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        path = pattern;
-    }
-    ~BenchDir() { std::filesystem::remove_all(path); }
-};
-
 const std::filesystem::path& benchDir() {
-    static const BenchDir dir;
+    static const benchfiles::BenchDir dir;
     return dir.path;
 }
 
 void BM_LoadChart(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const int columns = static_cast<int>(state.range(1));
-    std::size_t bytes = 0;
-    const std::filesystem::path file = writeFile(benchDir(), lines, columns, bytes);
+    const std::filesystem::path file = benchDir() / benchfiles::fileName(lines, columns);
+    const std::size_t bytes = benchfiles::writeFile(file, lines, columns);
     QWidget window;
     auto* chart = new TChart(&window);
     chart->Color = clBlack;

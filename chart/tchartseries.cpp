@@ -56,6 +56,10 @@ void TChartSeries::AddXYs(std::span<const double> xs, std::span<const double> ys
     changed();
 }
 
+void TChartSeries::reserve(std::size_t points) {
+    store_.reserve(points);
+}
+
 void TChartSeries::Clear() {
     store_.clear();
     labels_.clear();

@@ -67,6 +67,8 @@ class TChartSeries : public QObject {
     // Appends xs.size() points (ys as long) with no label and one colour, each placed as AddXY
     // would place it; the chart is told once.
     void AddXYs(std::span<const double> xs, std::span<const double> ys, TColor color = clDefault);
+    // Makes room for `points` points in all, so that a bulk load copies no points to grow.
+    void reserve(std::size_t points);
     // Removes all points, colours and labels.
     void Clear();
     std::size_t Count() const { return store_.size(); }

@@ -1,71 +1,158 @@
 #include "loadchart.h"
 
-#include <QString>
-#include <cstddef>
+#include <algorithm>
+#include <future>
+#include <span>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "errors.h"
-#include "numbertext.h"
+#include "linecolumns.h"
+#include "parallelfor.h"
 #include "tchart.h"
 #include "tchartseries.h"
-#include "textfile.h"
+#include "textwindows.h"
 
 namespace chartfile {
 
 namespace {
 
-// Takes the value in front of the first space off the rest of a line, the space included. With no
-// space left nothing is taken and the value is empty, so a value not followed by a space fails to
-// convert, as does one that is missing.
-std::string_view takeValue(std::string_view& rest) {
-    const std::size_t space = rest.find(' ');
-    if (space == std::string_view::npos)
-        return {};
-    const std::string_view value = rest.substr(0, space);
-    rest.remove_prefix(space + 1);
-    return value;
-}
-
-double readValue(std::string_view& rest, char decimalSeparator) {
-    return toDouble(textToNumber(takeValue(rest), decimalSeparator));
-}
-
-// One series per space after the X value of the first line.
-void createSeries(TChart& chart, QObject* owner, std::string_view firstLine) {
-    takeValue(firstLine);
-    for (int k = 0; firstLine.find(' ') != std::string_view::npos; ++k) {
-        takeValue(firstLine);
+void createSeries(TChart& chart, QObject* owner, int count) {
+    for (int k = 0; k < count; ++k) {
         auto* series = new TLineSeries(owner);
         series->setParentChart(&chart);
         chart.Series(k)->Clear();
     }
 }
 
-void addLine(TChart& chart, std::string_view rest, char decimalSeparator) {
-    const double x = readValue(rest, decimalSeparator);
-    for (int k = 0; k < chart.SeriesCount(); ++k) {
-        const double y = readValue(rest, decimalSeparator);
-        // The shift is added in extended precision and rounded once, to the double stored.
-        const double shifted = toDouble(static_cast<long double>(y) + k);
-        chart.Series(k)->AddXY(x, shifted, QString(), static_cast<TColor>(255 + k));
+// Four pieces per thread evens out their differences; too small a piece costs more to append
+// than it saves.
+std::size_t pieceSize(std::size_t windowBytes, unsigned threads) {
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(windowBytes / (4 * threads), 64 << 10, 1 << 20);
+}
+
+// Where the window's pieces start, each at a line start about pieceBytes after the one before.
+std::vector<std::size_t> pieceStarts(std::string_view window, std::size_t pieceBytes) {
+    std::vector<std::size_t> starts{0};
+    for (;;) {
+        const std::size_t next =
+            lineStartFrom(window, starts.back() + std::max<std::size_t>(pieceBytes, 1));
+        if (next >= window.size())
+            break;
+        starts.push_back(next);
     }
+    starts.push_back(window.size());
+    return starts;
+}
+
+// The columns of one window's pieces; the window's text itself is no longer needed.
+struct Window {
+    std::vector<LineColumns> columns;
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    std::span<const LineColumns> pieces() const { return std::span(columns).first(count); }
+};
+
+// Cuts the window into pieces and takes them apart side by side.
+void takeWindow(std::string_view window, int series, char decimalSeparator,
+                const LoadPieces& pieces, Window& out) {
+    out.bytes = window.size();
+    out.count = 0;
+    if (window.empty())
+        return;
+    const std::vector<std::size_t> starts = pieceStarts(
+        window, pieces.pieceBytes ? pieces.pieceBytes : pieceSize(window.size(), pieces.threads));
+    out.count = starts.size() - 1;
+    if (out.columns.size() < out.count)
+        out.columns.resize(out.count);
+    parallelFor(out.count, pieces.threads, [&](std::size_t i) {
+        takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
+                  out.columns[i]);
+    });
+}
+
+// Appends the pieces' points in file order, stopping where the sequential reading would have.
+// Returns false once the text has ended.
+bool appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
+    for (const LineColumns& piece : pieces) {
+        for (int k = 0; k < piece.series(); ++k) {
+            const std::span<const double> ys = piece.ys(k);
+            chart.Series(k)->AddXYs(piece.xs().first(ys.size()), ys, static_cast<TColor>(255 + k));
+        }
+        if (piece.error)
+            std::rethrow_exception(piece.error);
+        if (piece.textEnded)
+            return false;
+    }
+    return true;
+}
+
+// Room in every series for the points of the whole file, estimated from the first window, so that
+// the series need not grow by copies. The room reserved but not filled takes no memory pages.
+void reserveSeries(TChart& chart, const Window& first, std::size_t fileSize) {
+    std::size_t lines = 0;
+    for (const LineColumns& piece : first.pieces())
+        lines += piece.xs().size();
+    if (lines == 0 || fileSize <= first.bytes)
+        return;
+    const double estimate = static_cast<double>(lines) * 1.02 * static_cast<double>(fileSize) /
+                            static_cast<double>(first.bytes);
+    for (int k = 0; k < chart.SeriesCount(); ++k)
+        chart.Series(k)->reserve(static_cast<std::size_t>(estimate));
+}
+
+// Every append has a cost of its own, which many series of few points each would pay for every
+// piece: pieces of few lines are joined first.
+bool appendWindow(TChart& chart, const Window& window, LineColumns& joined) {
+    const std::span<const LineColumns> pieces = window.pieces();
+    constexpr std::size_t fewLines = 1024;
+    std::size_t lines = 0;
+    for (const LineColumns& piece : pieces)
+        lines += piece.xs().size();
+    if (pieces.size() == 1 || lines / pieces.size() >= fewLines)
+        return appendInOrder(chart, pieces);
+    joined.join(pieces);
+    return appendInOrder(chart, std::span(&joined, 1));
 }
 
 }  // namespace
 
-void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator) {
+void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
+               const LoadPieces& pieces) {
     // The old series go before the file is even opened, so a failed load leaves the chart empty.
     while (chart.SeriesCount() > 0)
         delete chart.Series(0);
 
-    const TextLines lines = readLines(fileName);
-    if (lines.empty())
+    TextWindows file(fileName, pieces.windowBytes);
+    const std::string_view text = file.next();
+    // The first window holds the first line whole. A NUL first ends the text before any line.
+    if (text.empty() || text[0] == '\0')
         throw EStringListError("List index out of bounds (0)");
-    createSeries(chart, owner, lines[0]);
+    const int series = seriesCount(text.substr(0, lineEnd(text, 0)));
+    createSeries(chart, owner, series);
 
     // The first line holds data too. On an error the points added so far stay.
-    for (const std::string& line : lines)
-        addLine(chart, line, decimalSeparator);
+    Window windows[2];
+    const auto takeApart = [&](std::string_view window, Window& out) {
+        takeWindow(window, series, decimalSeparator, pieces, out);
+    };
+    takeApart(text, windows[0]);
+    reserveSeries(chart, windows[0], file.fileSize());
+    LineColumns joined;
+    for (int now = 0;; now ^= 1) {
+        Window& next = windows[now ^ 1];
+        // The next window is read and taken apart while this one's points are appended. Leaving
+        // early waits for it.
+        std::future<void> ahead = std::async([&] { takeApart(file.next(), next); });
+        if (!appendWindow(chart, windows[now], joined))
+            return;
+        ahead.get();
+        if (next.pieces().empty())
+            return;
+    }
 }
 
 }  // namespace chartfile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class QObject;
@@ -7,8 +8,19 @@ class TChart;
 
 namespace chartfile {
 
+// How a load cuts the file: windows of up to `windowBytes`, cut at line ends into pieces of about
+// `pieceBytes` (0: enough pieces for the threads, within bounds), taken apart on up to `threads`
+// threads (0: one per core). The result is the same for every choice; tests choose small pieces
+// to put their edges everywhere.
+struct LoadPieces {
+    std::size_t pieceBytes = 0;
+    std::size_t windowBytes = std::size_t(16) << 20;
+    unsigned threads = 0;
+};
+
 // Replaces the chart's series by one line series (owned by `owner`) per value column of the
 // file's first line and fills them from every line; column k is shifted up by k.
-void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator);
+void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
+               const LoadPieces& pieces = {});
 
 }  // namespace chartfile

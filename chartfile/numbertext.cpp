@@ -20,9 +20,8 @@ namespace chartfile {
 namespace {
 
 // Digits without trailing zeros, laid out in fixed form for -3 <= E <= 15, else scientific.
-std::string layout(bool negative, const char* digits, int count, int exponent, char separator) {
-    char buf[32];
-    char* out = buf;
+char* layout(bool negative, const char* digits, int count, int exponent, char separator,
+             char* out) {
     *out = '-';
     out += negative;
     if (exponent >= -3 && exponent <= 15) {
@@ -64,7 +63,7 @@ std::string layout(bool negative, const char* digits, int count, int exponent, c
         }
         *out++ = char('0' + e % 10);
     }
-    return std::string(buf, out);
+    return out;
 }
 
 constexpr char twoDigits[] =
@@ -220,20 +219,29 @@ long double digitsValue(const char* text, std::string_view integerDigits,
 
 }  // namespace
 
-std::string numberToText(double value, char decimalSeparator) {
+char* writeNumber(double value, char decimalSeparator, char* out) {
+    const auto put = [out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    };
     if (std::isnan(value)) {
-        return "NAN";
+        return put("NAN");
     }
     if (std::isinf(value)) {
-        return value < 0 ? "-INF" : "INF";
+        return put(value < 0 ? "-INF" : "INF");
     }
     if (value == 0) {
-        return "0";
+        return put("0");
     }
     const DecimalDigits d = decimalDigits15(std::fabs(value));
     char digits[16];
     const int count = digitChars(d.digits, digits);
-    return layout(std::signbit(value), digits, count, d.exponent, decimalSeparator);
+    return layout(std::signbit(value), digits, count, d.exponent, decimalSeparator, out);
+}
+
+std::string numberToText(double value, char decimalSeparator) {
+    char buf[maxNumberTextSize];
+    return std::string(buf, writeNumber(value, decimalSeparator, buf));
 }
 
 long double textToNumber(std::string_view text, char decimalSeparator) {

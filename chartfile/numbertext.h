@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,12 @@ namespace chartfile {
 
 // General form with 15 significant digits, e.g. 0.1 -> "0.1", 1e15 -> "1E15", 1e-5 -> "1E-5".
 std::string numberToText(double value, char decimalSeparator);
+
+// The longest text numberToText gives ("-1.23456789012345E-308" and the like), with room to spare.
+constexpr std::size_t maxNumberTextSize = 32;
+
+// The same text written at out, for callers that build long texts; returns the end.
+char* writeNumber(double value, char decimalSeparator, char* out);
 
 // Reads a whole text as a number in extended precision; throws EConvertError otherwise.
 long double textToNumber(std::string_view text, char decimalSeparator);

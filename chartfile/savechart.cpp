@@ -1,30 +1,78 @@
 #include "savechart.h"
 
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "numbertext.h"
+#include "parallelfor.h"
 #include "tchart.h"
 #include "tchartseries.h"
 #include "textfile.h"
 
 namespace chartfile {
 
-void saveChart(const TChart& chart, const std::string& fileName, char decimalSeparator) {
-    TextLines lines;
-    // A chart without series has no points to save: an empty file, not a crash.
-    const std::size_t count = chart.SeriesCount() > 0 ? chart.Series(0)->Count() : 0;
-    lines.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string line = numberToText(chart.Series(0)->XValues()[i], decimalSeparator) + ' ';
-        for (int k = 0; k < chart.SeriesCount(); ++k) {
-            const TChartValueList& y = chart.Series(k)->YValues();
+namespace {
+
+// Lines per block of text formatted on one thread.
+constexpr std::size_t blockLines = 16384;
+
+struct Columns {
+    std::span<const double> xs;
+    std::vector<std::span<const double>> ys;
+};
+
+// Lines [from, to): the X of the first series, then the Y of every series, each value followed by
+// one space, each line by CR LF.
+std::string formatLines(const Columns& columns, std::size_t from, std::size_t to,
+                        char decimalSeparator) {
+    std::string text;
+    const std::size_t lineBound = (columns.ys.size() + 1) * (maxNumberTextSize + 1) + 2;
+    text.resize((to - from) * lineBound);
+    char* out = text.data();
+    for (std::size_t i = from; i < to; ++i) {
+        out = writeNumber(columns.xs[i], decimalSeparator, out);
+        *out++ = ' ';
+        for (const std::span<const double> y : columns.ys) {
             // All series are filled alike; one that is shorter has no value to give here.
-            if (i < y.Count()) {
-                line += numberToText(y[i], decimalSeparator);
-                line += ' ';
+            if (i < y.size()) {
+                out = writeNumber(y[i], decimalSeparator, out);
+                *out++ = ' ';
             }
         }
-        lines.push_back(std::move(line));
+        *out++ = '\r';
+        *out++ = '\n';
     }
-    writeLines(lines, fileName);
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
+}
+
+}  // namespace
+
+void saveChart(const TChart& chart, const std::string& fileName, char decimalSeparator) {
+    // A chart without series has no points to save: an empty file, not a crash.
+    const std::size_t count = chart.SeriesCount() > 0 ? chart.Series(0)->Count() : 0;
+    Columns columns{count > 0 ? chart.Series(0)->XValues().values() : std::span<const double>(),
+                    {}};
+    for (int k = 0; k < chart.SeriesCount(); ++k)
+        columns.ys.push_back(chart.Series(k)->YValues().values());
+
+    std::vector<std::string> blocks((count + blockLines - 1) / blockLines);
+    parallelFor(blocks.size(), 0, [&](std::size_t b) {
+        blocks[b] = formatLines(columns, b * blockLines, std::min(count, (b + 1) * blockLines),
+                                decimalSeparator);
+    });
+    std::size_t size = 0;
+    for (const std::string& block : blocks)
+        size += block.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string& block : blocks) {
+        text += block;
+        std::string().swap(block);
+    }
+    writeText(text, fileName);
 }
 
 }  // namespace chartfile

@@ -30,7 +30,7 @@ TextLines splitLines(std::string_view text) {
     return lines;
 }
 
-TextLines readLines(const std::string& fileName) {
+FileDescriptor openForReading(const std::string& fileName) {
     // Looked at before opening: opening a device can have effects of its own.
     struct stat st {};
     if (::stat(fileName.c_str(), &st) != 0)
@@ -49,13 +49,14 @@ TextLines readLines(const std::string& fileName) {
     // Others may read alongside, but a writer holding the file makes the read fail.
     if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
         throw openError(fileName, errno);
+    return fd;
+}
 
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,
+                     const std::string& fileName) {
     std::size_t used = 0;
-    for (;;) {
-        if (used == text.size())
-            text.resize(text.size() + 4096);
-        const ssize_t n = ::read(fd.get(), text.data() + used, text.size() - used);
+    while (used < size) {
+        const ssize_t n = ::read(fd.get(), out + used, size - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -64,6 +65,24 @@ TextLines readLines(const std::string& fileName) {
         if (n == 0)
             break;
         used += static_cast<std::size_t>(n);
+    }
+    return used;
+}
+
+TextLines readLines(const std::string& fileName) {
+    const FileDescriptor fd = openForReading(fileName);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw openError(fileName, errno);
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == text.size())
+            text.resize(text.size() + 4096);
+        const std::size_t n = readSome(fd, text.data() + used, text.size() - used, fileName);
+        used += n;
+        if (used < text.size())
+            break;
     }
     text.resize(used);
     return splitLines(text);

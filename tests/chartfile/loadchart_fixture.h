@@ -82,9 +82,9 @@ class LoadFixture : public ::testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    Outcome load(char separator = '.') {
+    Outcome load(char separator = '.', const chartfile::LoadPieces& pieces = {}) {
         try {
-            chartfile::loadChart(*chart, &window, kFile, separator);
+            chartfile::loadChart(*chart, &window, kFile, separator, pieces);
         } catch (const chartfile::EConvertError& e) {
             return {"EConvertError", e.what()};
         } catch (const chartfile::EOverflow& e) {

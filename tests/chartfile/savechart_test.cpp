@@ -5,9 +5,12 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "errors.h"
+#include "numbertext.h"
 #include "samplecurves.h"
 #include "savechart.h"
 #include "tchart.h"
@@ -128,4 +131,41 @@ TEST(SaveChart, AChartWithoutSeriesGivesAnEmptyFile) {
     writeBytes(path, "old\r\n");
     saveChart(chart, path, '.');
     EXPECT_EQ(readBytes(path), "");
+}
+
+// Many blocks of lines, values of every size and sign, a series one point short: the file holds
+// exactly the texts of the values one by one.
+TEST(SaveChart, ABigChartGivesTheTextsOfItsValuesOneByOne) {
+    QWidget owner;
+    TChart chart(&owner);
+    constexpr std::size_t points = 100'003;
+    std::vector<TFastLineSeries*> series;
+    for (int k = 0; k < 3; ++k) {
+        series.push_back(new TFastLineSeries(&owner));
+        series.back()->setParentChart(&chart);
+    }
+    for (std::size_t i = 0; i < points; ++i) {
+        const double x = static_cast<double>(i) / 7;
+        series[0]->AddXY(x, std::sin(x) * std::pow(10.0, static_cast<double>(i % 41) - 20));
+        series[1]->AddXY(x, -std::exp(-x));
+        if (i + 1 < points)
+            series[2]->AddXY(x, x * 1e13);
+    }
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    saveChart(chart, path, ',');
+
+    std::string want;
+    for (std::size_t i = 0; i < points; ++i) {
+        want += chartfile::numberToText(series[0]->XValues()[i], ',') + ' ';
+        for (const TFastLineSeries* s : series)
+            if (i < s->Count())
+                want += chartfile::numberToText(s->YValues()[i], ',') + ' ';
+        want += "\r\n";
+    }
+    const std::string got = readBytes(path);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want) << "first difference at byte "
+                             << std::mismatch(got.begin(), got.end(), want.begin()).first -
+                                    got.begin();
 }

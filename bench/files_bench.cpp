@@ -1,0 +1,149 @@
+// Load and Save of big chart data files, each beside its peer: a one-thread read, split and
+// fast_float parse into columns for Load, an fprintf("%.15g ") loop for Save. Wall-clock time, as
+// Load and Save use every core.
+
+#include <benchmark/benchmark.h>
+#include <fast_float/fast_float.h>
+
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "chartfiles.h"
+#include "loadchart.h"
+#include "savechart.h"
+#include "tchart.h"
+#include "tchartseries.h"
+
+namespace {
+
+const std::filesystem::path& ownDir() {
+    static const benchfiles::BenchDir dir;
+    return dir.path;
+}
+
+// The file from VEMOLIN_BENCH_FILES when tools/bench made it there (so that the Python peers read
+// the same bytes), else one made here.
+std::filesystem::path chartFile(long lines, int columns) {
+    const std::string name = benchfiles::fileName(lines, columns);
+    if (const char* dir = std::getenv("VEMOLIN_BENCH_FILES")) {
+        const std::filesystem::path given = std::filesystem::path(dir) / name;
+        if (std::filesystem::exists(given))
+            return given;
+    }
+    const std::filesystem::path own = ownDir() / name;
+    if (!std::filesystem::exists(own))
+        benchfiles::writeFile(own, lines, columns);
+    return own;
+}
+
+void BM_load_file(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    for (auto _ : state)
+        chartfile::loadChart(*chart, &window, file.string(), '.');
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+std::string readWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text(std::filesystem::file_size(file), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    return text;
+}
+
+void BM_load_bound_fast_float(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    const std::size_t columns = static_cast<std::size_t>(state.range(1)) + 1;
+    for (auto _ : state) {
+        const std::string text = readWhole(file);
+        std::vector<std::vector<double>> values(columns);
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+            const char* lineEnd = nl ? nl : end;
+            for (std::size_t c = 0; c < columns; ++c) {
+                const char* space =
+                    static_cast<const char*>(std::memchr(p, ' ', std::size_t(lineEnd - p)));
+                if (space == nullptr)
+                    break;
+                double v = 0;
+                fast_float::from_chars(p, space, v);
+                values[c].push_back(v);
+                p = space + 1;
+            }
+            p = lineEnd + 1;
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// The chart "Save" writes: series of the benchmark files' values.
+struct SaveChart {
+    QWidget window;
+    TChart* chart = new TChart(&window);
+    std::vector<double> xs;
+    std::vector<std::vector<double>> ys;
+
+    SaveChart(long points, int columns) : ys(static_cast<std::size_t>(columns)) {
+        for (long i = 0; i < points; ++i)
+            xs.push_back(benchfiles::xValue(i));
+        for (int k = 0; k < columns; ++k) {
+            for (long i = 0; i < points; ++i)
+                ys[k].push_back(benchfiles::yValue(i, k));
+            auto* series = new TFastLineSeries(&window);
+            series->setParentChart(chart);
+            series->AddXYs(xs, ys[k]);
+        }
+    }
+};
+
+void BM_save_file(benchmark::State& state) {
+    const SaveChart data(state.range(0), static_cast<int>(state.range(1)));
+    const std::string file = (ownDir() / "save.txt").string();
+    for (auto _ : state)
+        chartfile::saveChart(*data.chart, file, '.');
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+void BM_save_fprintf(benchmark::State& state) {
+    const SaveChart data(state.range(0), static_cast<int>(state.range(1)));
+    const std::string file = (ownDir() / "save-fprintf.txt").string();
+    for (auto _ : state) {
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        for (std::size_t i = 0; i < data.xs.size(); ++i) {
+            std::fprintf(out, "%.15g ", data.xs[i]);
+            for (const std::vector<double>& y : data.ys)
+                std::fprintf(out, "%.15g ", y[i]);
+            std::fputs("\r\n", out);
+        }
+        std::fclose(out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// 61.5 MB of 1,000,000 lines x 3 columns, then the same load spread over long lines.
+void loadFiles(benchmark::internal::Benchmark* b) {
+    b->Args({1'000'000, 3})->Args({100'000, 30})->Args({20, 10'000});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_load_file)->Apply(loadFiles);
+BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
+BENCHMARK(BM_save_file)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_save_fprintf)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Load and Save of big chart data files against their peers in one run, as one table:
+# figure, peer, ratio, goal, met or not. Usage: files_report.sh BUILD_DIR (a Release build with
+# the benchmarks). The files are made in a temporary folder and removed again.
+set -eu
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+shapes=(1000000x3 100000x30 20x10000)
+"$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3
+
+# Wall-clock medians of three, the programs' own benchmarks first, then the Python peers.
+VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null 2>&1
+files=()
+for shape in "${shapes[@]}"; do files+=("$work/load-$shape.txt"); done
+/usr/bin/python3 "$here/peers.py" --repetitions 3 "${files[@]}" >"$work/peers.txt" \
+  || echo "the Python peers failed" >&2
+
+# Peak resident memory of one Load, each in a process of its own.
+for shape in 1000000x3 5000000x3; do
+  printf '%s %s\n' "$shape" "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" \
+    "$work/load-$shape.txt" 2>/dev/null)" >>"$work/rss.txt"
+done
+
+/usr/bin/python3 - "$work" <<'PY'
+import json, os, sys
+
+work = sys.argv[1]
+bench = {}
+for b in json.load(open(os.path.join(work, "bench.json")))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        name = b["run_name"].replace("/real_time", "")
+        bench[name] = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[b["time_unit"]]
+peers = {}
+for line in open(os.path.join(work, "peers.txt")):
+    peer, name, seconds = line.split()
+    shape = name.removeprefix("load-").removesuffix(".txt")
+    peers[peer, shape] = float(seconds) * 1e3
+rss = {}
+for line in open(os.path.join(work, "rss.txt")):
+    parts = line.split()
+    if len(parts) == 4:
+        rss[parts[0]] = int(parts[2]) / 1024
+
+rows = []
+def row(figure, value, peer, peer_value, ratio_of, goal, unit="ms"):
+    if value is None or peer_value is None:
+        rows.append((figure, "-", peer, "-", "-", goal, "not measured"))
+        return
+    ratio = ratio_of(value, peer_value)
+    verdict = "-"
+    if goal != "-":
+        op, bound = goal.split()
+        met = ratio <= float(bound) if op == "<=" else ratio >= float(bound)
+        verdict = "met" if met else "NOT met"
+    rows.append((figure, f"{value:.1f} {unit}", peer, f"{peer_value:.1f} {unit}",
+                 f"{ratio:.2f}", goal, verdict))
+
+for shape in ("1000000x3", "100000x30", "20x10000"):
+    lines, columns = shape.split("x")
+    load = bench.get(f"BM_load_file/{lines}/{columns}")
+    row(f"Load {shape}", load, "fast_float bound, 1 thread",
+        bench.get(f"BM_load_bound_fast_float/{lines}/{columns}"), lambda a, b: a / b, "<= 1.3")
+    row(f"Load {shape}", load, "pandas.read_csv", peers.get(("pandas_read_csv", shape)),
+        lambda a, b: b / a, ">= 2.5")
+    row(f"Load {shape}", load, "numpy.loadtxt", peers.get(("numpy_loadtxt", shape)),
+        lambda a, b: b / a, "-")
+for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):
+    row(f"Peak RSS of Load {shape}", rss.get(shape), "goal", limit, lambda a, b: a / b, "<= 1",
+        "MB")
+row("Save 3 x 1000000", bench.get("BM_save_file/1000000/3"), "fprintf(\"%.15g \") loop",
+    bench.get("BM_save_fprintf/1000000/3"), lambda a, b: b / a, ">= 3")
+
+print("\nFiles: Load and Save against their peers (wall-clock medians of 3; ratio = how many "
+      "times the peer's figure, goal on the ratio)")
+header = ("figure", "value", "peer", "peer value", "ratio", "goal", "")
+widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+for r in [header] + rows:
+    print("  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip())
+PY

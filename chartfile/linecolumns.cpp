@@ -1,0 +1,168 @@
+#include "linecolumns.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "numbertext.h"
+
+namespace chartfile {
+
+namespace {
+
+constexpr std::uint64_t ones = 0x0101010101010101;
+
+// Bytes of v that are zero have their high bit set; the lowest such bit is exact.
+std::uint64_t zeroBytes(std::uint64_t v) {
+    return (v - ones) & ~v & (ones << 7);
+}
+
+double readValue(std::string_view& rest, char decimalSeparator) {
+    return toDouble(textToNumber(takeValue(rest), decimalSeparator));
+}
+
+void takeLine(std::string_view rest, int series, char decimalSeparator, LineColumns& out) {
+    out.addX(readValue(rest, decimalSeparator));
+    for (int k = 0; k < series; ++k) {
+        const double y = readValue(rest, decimalSeparator);
+        // The shift is added in extended precision and rounded once, to the double stored.
+        out.addY(toDouble(static_cast<long double>(y) + k));
+    }
+}
+
+}  // namespace
+
+std::string_view takeValue(std::string_view& rest) {
+    const std::size_t space = rest.find(' ');
+    if (space == std::string_view::npos)
+        return {};
+    const std::string_view value = rest.substr(0, space);
+    rest.remove_prefix(space + 1);
+    return value;
+}
+
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+    static_assert(std::endian::native == std::endian::little);
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, text.data() + i, sizeof v);
+        const std::uint64_t found =
+            zeroBytes(v) | zeroBytes(v ^ (ones * '\r')) | zeroBytes(v ^ (ones * '\n'));
+        if (found != 0)
+            return i + std::countr_zero(found) / 8;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == '\0' || text[i] == '\r' || text[i] == '\n')
+            return i;
+    return text.size();
+}
+
+std::size_t lineStartFrom(std::string_view text, std::size_t from) {
+    if (from > 0 && from <= text.size() && text[from - 1] == '\n')
+        return from;
+    if (from > 0 && from < text.size() && text[from - 1] == '\r' && text[from] != '\n')
+        return from;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            return i + 1;
+        if (text[i] == '\r')
+            return i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    return text.size();
+}
+
+int seriesCount(std::string_view firstLine) {
+    takeValue(firstLine);
+    int count = 0;
+    for (; firstLine.find(' ') != std::string_view::npos; ++count)
+        takeValue(firstLine);
+    return count;
+}
+
+void LineColumns::reset(int series, std::size_t lines) {
+    series_ = series;
+    xs_.clear();
+    xs_.reserve(lines);
+    stride_ = lines;
+    ys_.resize(static_cast<std::size_t>(series) * stride_);
+    lastLineYs_ = series;
+    error = nullptr;
+    textEnded = false;
+}
+
+void LineColumns::addX(double x) {
+    if (xs_.size() == stride_)
+        grow();
+    xs_.push_back(x);
+    lastLineYs_ = 0;
+}
+
+void LineColumns::addY(double y) {
+    ys_[static_cast<std::size_t>(lastLineYs_) * stride_ + xs_.size() - 1] = y;
+    ++lastLineYs_;
+}
+
+void LineColumns::grow() {
+    const std::size_t stride = std::max<std::size_t>(2 * stride_, 16);
+    std::vector<double> ys(static_cast<std::size_t>(series_) * stride);
+    for (int k = 0; k < series_; ++k) {
+        const std::span<const double> column = this->ys(k);
+        std::copy(column.begin(), column.end(),
+                  ys.begin() + k * static_cast<std::ptrdiff_t>(stride));
+    }
+    ys_ = std::move(ys);
+    stride_ = stride;
+}
+
+void LineColumns::join(std::span<const LineColumns> pieces) {
+    std::size_t lines = 0;
+    for (const LineColumns& piece : pieces)
+        lines += piece.xs_.size();
+    reset(pieces.empty() ? 0 : pieces.front().series_, lines);
+    for (const LineColumns& piece : pieces) {
+        const std::size_t at = xs_.size();
+        xs_.insert(xs_.end(), piece.xs_.begin(), piece.xs_.end());
+        for (int k = 0; k < series_; ++k) {
+            const std::span<const double> column = piece.ys(k);
+            std::copy(column.begin(), column.end(),
+                      ys_.begin() + static_cast<std::ptrdiff_t>(k * stride_ + at));
+        }
+        lastLineYs_ = piece.lastLineYs_;
+        error = piece.error;
+        textEnded = piece.textEnded;
+        if (error || textEnded)
+            break;
+    }
+}
+
+void takeLines(std::string_view piece, int series, char decimalSeparator, LineColumns& out) {
+    // Room for about as many lines as the piece holds if all were as long as its first.
+    out.reset(series, piece.size() / (lineEnd(piece, 0) + 2) + 1);
+    try {
+        std::size_t start = 0;
+        while (start < piece.size()) {
+            const std::size_t end = lineEnd(piece, start);
+            // A NUL just after a line end ends the text there, with no line after it.
+            if (end < piece.size() && piece[end] == '\0' && end == start) {
+                out.textEnded = true;
+                return;
+            }
+            takeLine(piece.substr(start, end - start), series, decimalSeparator, out);
+            if (end == piece.size())
+                return;
+            if (piece[end] == '\0') {
+                out.textEnded = true;
+                return;
+            }
+            start = end + 1;
+            if (piece[end] == '\r' && start < piece.size() && piece[start] == '\n')
+                ++start;
+        }
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+}
+
+}  // namespace chartfile

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// Taking lines of chart data text apart into value columns, a piece of the text at a time, so that
+// pieces can be taken apart side by side and their columns appended in file order.
+namespace chartfile {
+
+// The values one piece gave, in file order: the X of every line and, per series k, Y + k. A failing
+// line leaves its X and the Y values before the failing one, so the last line may be short.
+class LineColumns {
+  public:
+    // Empties the columns for `series` series and room for about `lines` lines.
+    void reset(int series, std::size_t lines);
+    // A line starts with its X; its Y values follow in series order.
+    void addX(double x);
+    void addY(double y);
+    // The columns of `pieces` one after the other, up to the first that failed or ended the text.
+    void join(std::span<const LineColumns> pieces);
+
+    int series() const { return series_; }
+    std::span<const double> xs() const { return xs_; }
+    // Series k's values: one per line, but for series the short last line has no value for.
+    std::span<const double> ys(int k) const {
+        const std::size_t count = xs_.size() - (k >= lastLineYs_ && !xs_.empty());
+        return {ys_.data() + static_cast<std::size_t>(k) * stride_, count};
+    }
+
+    // The first failure of the piece; the columns hold what came before it.
+    std::exception_ptr error;
+    // A NUL ended the text inside the piece: nothing after it counts.
+    bool textEnded = false;
+
+  private:
+    void grow();
+
+    int series_ = 0;
+    std::vector<double> xs_;
+    // Series k's values from k * stride_ on, the columns side by side in one block.
+    std::vector<double> ys_;
+    std::size_t stride_ = 0;
+    // The number of Y values the last line gave.
+    int lastLineYs_ = 0;
+};
+
+// Takes the value in front of the first space off the rest of a line, the space included. With no
+// space left nothing is taken and the value is empty, so a value not followed by a space fails to
+// convert, as does one that is missing.
+std::string_view takeValue(std::string_view& rest);
+
+// The first CR, LF or NUL at or after `from`; text.size() when there is none.
+std::size_t lineEnd(std::string_view text, std::size_t from);
+
+// The first line start at or after `from`: just past a whole line end (CR LF, a lone CR, a lone LF)
+// or the end of the text, which must itself end a line or the file.
+std::size_t lineStartFrom(std::string_view text, std::size_t from);
+
+// The number of series the first line asks for: the spaces after its X value.
+int seriesCount(std::string_view firstLine);
+
+// Takes apart the lines of a piece that starts at a line start and ends just past a line end or at
+// the end of the file, for `series` series. The columns are emptied first.
+void takeLines(std::string_view piece, int series, char decimalSeparator, LineColumns& out);
+
+}  // namespace chartfile

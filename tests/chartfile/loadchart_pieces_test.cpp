@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "linecolumns.h"
+#include "loadchart_fixture.h"
+#include "numbertext.h"
+#include "samplecurves.h"
+#include "textfile.h"
+
+// A load cut into pieces taken apart side by side gives exactly what reading the lines one after
+// the other gives: the same series, points and error, wherever the pieces' edges fall.
+namespace {
+
+using loadtest::LoadFixture;
+using loadtest::Outcome;
+using loadtest::Point;
+using loadtest::sameDouble;
+
+struct Expected {
+    std::vector<std::vector<Point>> series;
+    Outcome outcome;
+};
+
+double readValue(std::string_view& rest) {
+    return chartfile::toDouble(chartfile::textToNumber(chartfile::takeValue(rest), '.'));
+}
+
+// The load read step by step: split the whole text into lines, count the columns of line 0, then
+// every value of every line in turn.
+Expected readLineByLine(const std::string& text) {
+    Expected e;
+    const chartfile::TextLines lines = chartfile::splitLines(text);
+    if (lines.empty())
+        return {{}, {"EStringListError", "List index out of bounds (0)"}};
+    std::string_view first = lines[0];
+    chartfile::takeValue(first);
+    while (first.find(' ') != std::string_view::npos) {
+        chartfile::takeValue(first);
+        e.series.emplace_back();
+    }
+    try {
+        for (const std::string& line : lines) {
+            std::string_view rest = line;
+            const double x = readValue(rest);
+            for (std::size_t k = 0; k < e.series.size(); ++k) {
+                const double y = readValue(rest);
+                // After every point whose X is less or equal.
+                std::vector<Point>& s = e.series[k];
+                const auto at = std::upper_bound(s.begin(), s.end(), x,
+                                                 [](double v, const Point& p) { return v < p.x; });
+                s.insert(at, {x, chartfile::toDouble(static_cast<long double>(y) + k)});
+            }
+        }
+    } catch (const chartfile::EConvertError& err) {
+        e.outcome = {"EConvertError", err.what()};
+    } catch (const chartfile::EOverflow& err) {
+        e.outcome = {"EOverflow", err.what()};
+    }
+    return e;
+}
+
+// Lines as "Save" writes them, with varied values and the given line end.
+std::string manyLines(int lines, int columns, const std::string& end = "\r\n") {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        text += chartfile::numberToText(i, '.') + ' ';
+        for (int k = 0; k < columns; ++k)
+            text += chartfile::numberToText(4 * std::sin(0.01 * i + 0.3 * k), '.') + ' ';
+        text += end;
+    }
+    return text;
+}
+
+std::string startupText() {
+    QObject owner;
+    TFastLineSeries s1(&owner), s2(&owner), s3(&owner);
+    curves::fillSampleCurves(s1, s2, s3);
+    std::string text;
+    for (std::size_t i = 0; i < s1.Count(); ++i) {
+        for (double v : {s1.XValues()[i], s1.YValues()[i], s2.YValues()[i], s3.YValues()[i]})
+            text += chartfile::numberToText(v, '.') + ' ';
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Where line `line` of the text starts (CR LF line ends).
+std::size_t lineOffset(const std::string& text, int line) {
+    std::size_t at = 0;
+    for (int i = 0; i < line; ++i)
+        at = text.find("\r\n", at) + 2;
+    return at;
+}
+
+// The text with the value at `at` replaced.
+std::string withValueAt(std::string text, std::size_t at, const std::string& value) {
+    return text.replace(at, text.find(' ', at) - at, value);
+}
+
+// The value after the first space of line `line`.
+std::size_t secondValue(const std::string& text, int line) {
+    return text.find(' ', lineOffset(text, line)) + 1;
+}
+
+// Pieces of this size in these tests: the first line start at or after it begins the second piece.
+constexpr std::size_t kPiece = 1000;
+
+std::size_t firstLineStartFrom(const std::string& text, std::size_t from) {
+    return text.find("\r\n", from - 2) + 2;
+}
+
+struct File {
+    const char* name;
+    std::string text;
+    // Whether the load ends with an error: the table covers both.
+    bool fails;
+};
+
+void PrintTo(const File& f, std::ostream* os) {
+    *os << f.name;
+}
+
+std::vector<File> files() {
+    const std::string big = manyLines(3000, 3);
+    const std::string wide = manyLines(6, 400);
+    std::string nulCutsALine = big;
+    nulCutsALine[big.size() / 2] = '\0';
+    std::string nulBeforeALineEnd = big;
+    nulBeforeALineEnd[lineOffset(big, 1500) - 2] = '\0';
+    std::string nulAfterLineEnd = big;
+    nulAfterLineEnd[lineOffset(big, 1700)] = '\0';
+    std::string lfCr = manyLines(50, 2, "\n");
+    lfCr += "\n\r" + manyLines(50, 2, "\n");
+    std::string shortLine = big;
+    shortLine.insert(lineOffset(big, 2950), "7 1 2 \r\n");
+    const std::size_t boundary = firstLineStartFrom(big, kPiece);
+    return {
+        {"StartupFile", startupText(), false},
+        {"BigFile", big, false},
+        {"WideLines", wide, false},
+        // Pieces reserve room for lines as long as their first and grow where they are shorter.
+        {"LongFirstLineThenShortOnes", "0 1 2 3 " + std::string(3000, '9') + "\r\n" + big, false},
+        {"FailingValueInFirstPiece", withValueAt(big, secondValue(big, 3), "0.5x"), true},
+        {"FailingValueInLastPiece", withValueAt(big, secondValue(big, 2998), "--1"), true},
+        {"FailingXAtAPieceEdge", withValueAt(big, boundary, "1,5"), true},
+        {"FailingLastValueBeforeAPieceEdge",
+         withValueAt(big, big.rfind(' ', boundary - 4) + 1, "e"), true},
+        {"OverflowLate", withValueAt(big, secondValue(big, 2500), "1E400"), true},
+        {"ShortLineLate", shortLine, true},
+        {"EmptyLineLate", big.substr(0, lineOffset(big, 2900)) + "\r\n" + big, true},
+        {"CrOnly", manyLines(2000, 3, "\r"), false},
+        {"LfOnly", manyLines(2000, 3, "\n"), false},
+        {"LfCrIsTwoLineEnds", lfCr, true},
+        {"CrCrLfGivesEmptyLines", manyLines(2000, 2, "\r\r\n"), true},
+        {"NulCutsALine", nulCutsALine, true},
+        {"NulBeforeALineEnd", nulBeforeALineEnd, false},
+        {"NulJustAfterALineEnd", nulAfterLineEnd, false},
+        {"NulFirst", std::string(1, '\0') + big, true},
+        {"LastLineWithoutLineEnd", big + "5 1 2 3 ", false},
+        {"EmptyFile", "", true},
+    };
+}
+
+chartfile::LoadPieces pieces(std::size_t bytes, std::size_t window, unsigned threads) {
+    return {.pieceBytes = bytes, .windowBytes = window, .threads = threads};
+}
+
+// Pieces down to single bytes, windows down to shorter than a line.
+const chartfile::LoadPieces kPieceChoices[] = {
+    pieces(1, 1, 1),
+    pieces(7, 21, 4),
+    pieces(61, 300, 8),
+    pieces(kPiece, 4 * kPiece, 3),
+    pieces(kPiece, 1000 * kPiece, 0),
+    pieces(0, 5000, 0),
+    {},
+};
+
+class PiecesTest : public LoadFixture, public ::testing::WithParamInterface<File> {};
+
+TEST_P(PiecesTest, GiveTheLineByLineResult) {
+    const File& file = GetParam();
+    const Expected want = readLineByLine(file.text);
+    writeFile(file.text);
+    for (const chartfile::LoadPieces& p : kPieceChoices) {
+        SCOPED_TRACE(::testing::Message()
+                     << "pieces of " << p.pieceBytes << " bytes, " << p.windowBytes
+                     << "-byte windows, " << p.threads << " threads");
+        const Outcome got = load('.', p);
+        EXPECT_EQ(got.kind, want.outcome.kind);
+        EXPECT_EQ(got.message, want.outcome.message);
+        ASSERT_EQ(chart->SeriesCount(), static_cast<int>(want.series.size()));
+        for (int k = 0; k < chart->SeriesCount(); ++k) {
+            const std::vector<Point> points = loadtest::pointsOf(*chart->Series(k));
+            ASSERT_EQ(points.size(), want.series[k].size()) << "series " << k;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                ASSERT_TRUE(sameDouble(points[i].x, want.series[k][i].x)) << k << ", " << i;
+                ASSERT_TRUE(sameDouble(points[i].y, want.series[k][i].y)) << k << ", " << i;
+            }
+        }
+        expectPointColours();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PiecesTest, ::testing::ValuesIn(files()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The table's files fail where they are meant to, so that the comparison above covers errors.
+TEST(PiecesFiles, FailWhereMeant) {
+    for (const File& f : files())
+        EXPECT_EQ(!readLineByLine(f.text).outcome.kind.empty(), f.fails) << f.name;
+}
+
+}  // namespace
