@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors.h"
 #include "fuzzcheck.h"
@@ -58,21 +60,46 @@ class FileInTempFolder {
 
 enum class Outcome { Loaded, Stopped, NoLines, NotOpened };
 
-Outcome load(TChart& chart, QObject* owner, const std::string& file, char separator) {
+// What a load left: how it ended, its message, and every point of every series as the bits of X
+// and Y and the colour value.
+struct Result {
+    Outcome outcome = Outcome::Loaded;
+    std::string message;
+    std::vector<std::vector<std::uint64_t>> series;
+
+    bool operator==(const Result&) const = default;
+};
+
+Outcome load(TChart& chart, QObject* owner, const std::string& file, char separator,
+             const chartfile::LoadPieces& pieces, std::string& message) {
     try {
-        chartfile::loadChart(chart, owner, file, separator);
+        chartfile::loadChart(chart, owner, file, separator, pieces);
         return Outcome::Loaded;
-    } catch (const chartfile::EConvertError&) {
+    } catch (const chartfile::EConvertError& e) {
+        message = e.what();
         return Outcome::Stopped;
-    } catch (const chartfile::EOverflow&) {
+    } catch (const chartfile::EOverflow& e) {
+        message = e.what();
         return Outcome::Stopped;
     } catch (const chartfile::EStringListError& e) {
-        check(std::string_view(e.what()) == "List index out of bounds (0)", "list error message",
-              e.what());
+        message = e.what();
+        check(message == "List index out of bounds (0)", "list error message", message);
         return Outcome::NoLines;
-    } catch (const chartfile::EFOpenError&) {
+    } catch (const chartfile::EFOpenError& e) {
+        message = e.what();
         return Outcome::NotOpened;
     }
+}
+
+std::vector<std::uint64_t> pointsOf(const TChartSeries& series) {
+    std::vector<std::uint64_t> out;
+    for (std::size_t i = 0; i < series.Count(); ++i) {
+        const double xy[] = {series.XValues()[i], series.YValues()[i]};
+        std::uint64_t bits[2];
+        std::memcpy(bits, xy, sizeof bits);
+        out.insert(out.end(), {bits[0], bits[1], series.ValueColor(i)});
+    }
+    return out;
 }
 
 // One series per space after the X value of the first line.
@@ -108,6 +135,23 @@ void expectConsistent(const TChart& chart, Outcome outcome, std::size_t lines, i
     }
 }
 
+// The file in one piece on one thread, and cut into windows and pieces of a few bytes, taken
+// apart on several threads: the cuts fall inside most lines, and must change nothing.
+constexpr chartfile::LoadPieces kOnePiece{.pieceBytes = 1 << 20, .threads = 1};
+constexpr chartfile::LoadPieces kSmallPieces{.pieceBytes = 7, .windowBytes = 64, .threads = 3};
+
+Result loadAndCheck(const std::string& file, char separator, const chartfile::LoadPieces& pieces,
+                    std::size_t lines, int columns) {
+    QWidget window;
+    auto* chart = new TChart(&window);
+    Result result;
+    result.outcome = load(*chart, &window, file, separator, pieces, result.message);
+    expectConsistent(*chart, result.outcome, lines, columns);
+    for (int k = 0; k < chart->SeriesCount(); ++k)
+        result.series.push_back(pointsOf(*chart->Series(k)));
+    return result;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -118,10 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto lines = chartfile::splitLines(text);
     const int columns = lines.empty() ? 0 : columnsOf(lines[0]);
     for (const char separator : {'.', ','}) {
-        QWidget window;
-        auto* chart = new TChart(&window);
-        const Outcome outcome = load(*chart, &window, file, separator);
-        expectConsistent(*chart, outcome, lines.size(), columns);
+        const Result whole = loadAndCheck(file, separator, kOnePiece, lines.size(), columns);
+        const Result cut = loadAndCheck(file, separator, kSmallPieces, lines.size(), columns);
+        check(whole == cut, "small pieces changed the load", text);
     }
     return 0;
 }
