@@ -1,0 +1,78 @@
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "errors.h"
+#include "fuzzcheck.h"
+#include "numbertext.h"
+
+// Any bytes, read as a number with either separator: a value or the conversion error with its
+// message, nothing else; a value that fits a double writes and reads back.
+namespace {
+
+using fuzzcheck::check;
+
+// A text read with "." agrees with the C library's reading in the "C" locale, up to the rounding
+// of the extended steps, wherever the value lies in the normal range of a double.
+void expectNearTheLibrary(std::string_view text, long double value) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string terminated(text);
+    const long double reference = strtold_l(terminated.c_str(), nullptr, c);
+    const long double magnitude = std::fabs(reference);
+    if (magnitude < DBL_MIN || magnitude > DBL_MAX)
+        return;
+    check(std::fabs(value - reference) <= 1e-15L * magnitude, "value far from the library's", text);
+}
+
+// The double read, or nothing when the text is not a number or lies beyond the range.
+std::optional<double> readWith(std::string_view text, char separator) {
+    long double value = 0;
+    try {
+        value = chartfile::textToNumber(text, separator);
+    } catch (const chartfile::EConvertError& e) {
+        const std::string message =
+            "'" + std::string(text) + "' is not a valid floating point value";
+        // what() ends at a NUL in the text, so the comparison does too.
+        check(std::strcmp(e.what(), message.c_str()) == 0, "conversion message", e.what());
+        return std::nullopt;
+    }
+    check(std::isfinite(value), "a text read as no finite number", text);
+    if (separator == '.')
+        expectNearTheLibrary(text, value);
+    try {
+        const double stored = chartfile::toDouble(value);
+        check(std::isfinite(stored), "a read value stored as no finite double", text);
+        fuzzcheck::expectReadsBack(stored, separator);
+        return stored;
+    } catch (const chartfile::EOverflow& e) {
+        check(std::strcmp(e.what(), "Floating point overflow") == 0, "overflow message", e.what());
+        check(std::fabs(value) > DBL_MAX, "overflow within the range", text);
+        return std::nullopt;
+    }
+}
+
+bool sameBits(std::optional<double> a, std::optional<double> b) {
+    if (!a || !b)
+        return !a && !b;
+    return std::memcmp(&*a, &*b, sizeof(double)) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::optional<double> dot = readWith(text, '.');
+    const std::optional<double> comma = readWith(text, ',');
+    // Only a separator in the text can make the two readings differ.
+    if (text.find_first_of(".,") == std::string_view::npos)
+        check(sameBits(dot, comma), "the separator changed a text without one", text);
+    return 0;
+}
