@@ -267,8 +267,8 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
         b.vertex(i);  // and goes out to the right
 }
 
-}  // namespace
-
+// The device pixels of the plot and a margin beyond which no pen reaches into it: lines are cut
+// there.
 QRectF deviceClip(const LineTarget& target) {
     const QRect& plot = target.mapping.plot();
     const qreal dpr = target.dpr;
@@ -276,6 +276,8 @@ QRectF deviceClip(const LineTarget& target) {
     return QRectF(plot.left() * dpr, plot.top() * dpr, plot.width() * dpr, plot.height() * dpr)
         .adjusted(-margin, -margin, margin, margin);
 }
+
+}  // namespace
 
 LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
                                const LineTarget& target) {

@@ -24,8 +24,8 @@ struct LineGeometry {
     std::vector<LineRun> runs;
 };
 
-// Where and how wide the line is drawn: the device pixels of the painter's device that hold the
-// plot, the device's pixels per logical pixel, and the pen's width in logical pixels.
+// Where and how wide the line is drawn: the mapping onto the plot in logical pixels, the
+// device's pixels per logical pixel, and the pen's width in logical pixels.
 struct LineTarget {
     ChartMapping mapping;
     qreal dpr = 1;
@@ -44,10 +44,8 @@ struct PointRun {
 // first, the lowest, the highest and the last point: the line through them covers the pixels the
 // line through all of them covers, as that one runs continuously from its first to its last point
 // and visits every height between its lowest and highest. A column whose points span several rows
-// becomes a filled span of the pen's width, which is what a dense back-and-forth line fills.
+// becomes a filled span of the pen's width, which is what a dense back-and-forth line fills; a
+// wide pen's segments become the pixel spans of round-ended segments. A run of fewer points than
+// about four per column keeps every segment.
 LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
                                const LineTarget& target);
-
-// The device pixels of the plot, where lines are cut (a margin beyond which the pen can't reach
-// into the plot), and the device column and row under a logical pixel coordinate.
-QRectF deviceClip(const LineTarget& target);
