@@ -1,84 +1,196 @@
-// Painting a chart whose one series holds a million points, into a 592 x 400 image as the upper
-// chart is big; the line is thinned per pixel column, so the time should stay a small multiple
-// of walking the points once. Also the cost of appending the points.
+// Painting one series of up to 50 million points into a 600 x 400 image, against drawing every
+// point and against QCustomPlot with its adaptive sampling, on two shapes: the band 4 sin(i deg),
+// which fills every pixel column from top to bottom, and one smooth sine period over all points.
+// Arguments: points, shape (0 band, 1 smooth). Each frame of the chart draws a view it has not
+// drawn before, so nothing is reused from the frame before.
 
 #include <benchmark/benchmark.h>
 
+#include <qcustomplot.h>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
-#include <memory>
+#include <numbers>
+#include <vector>
 
 #include "tchart.h"
 #include "tchartseries.h"
 
 namespace {
 
-constexpr int kPoints = 1000000;
+constexpr QSize kSize(600, 400);
+
+struct Points {
+    std::vector<double> x, y;
+};
+
+Points makePoints(std::int64_t n, std::int64_t shape) {
+    Points p;
+    p.x.resize(static_cast<std::size_t>(n));
+    p.y.resize(p.x.size());
+    for (std::size_t i = 0; i < p.x.size(); ++i) {
+        const double d = static_cast<double>(i);
+        p.x[i] = d;
+        p.y[i] = shape == 0 ? 4 * std::sin(d * std::numbers::pi / 180)
+                            : std::sin(2 * std::numbers::pi * d / static_cast<double>(n));
+    }
+    return p;
+}
 
 struct Chart {
     QWidget owner;
     TChart* chart = new TChart(&owner);
-    Chart() {
+    QImage image{kSize, QImage::Format_RGB32};
+
+    template <typename Series>
+    Chart(const benchmark::State& state, int width, Series*) {
         chart->Color = clBlack;
         chart->BackWall.Brush.Style = TBrushStyle::bsClear;
         chart->Title.Text = QStringList{QString()};
         chart->BottomAxis.Axis.Color = chart->LeftAxis.Axis.Color = clSilver;
         chart->BottomAxis.LabelsFont.Color = chart->LeftAxis.LabelsFont.Color = clWhite;
         chart->LeftAxis.LabelsAngle = 90;
+        auto* s = new Series(&owner);
+        s->setParentChart(chart);
+        const Points p = makePoints(state.range(0), state.range(1));
+        // Colour 255 on every point, as a loaded series has.
+        s->AddXYs(p.x, p.y, 255);
+        s->setLinePenWidth(width);
+        chart->resize(kSize);
     }
-};
-
-double curve(int i) {
-    return 4 * std::sin(i * 1e-4) + 0.5 * std::sin(i * 0.37);
-}
-
-// `colorEvery` > 0 gives the points a colour of their own that changes every so many points.
-template <typename Series>
-Series* fill(Chart& c, int width, int colorEvery) {
-    auto* s = new Series(&c.owner);
-    s->setParentChart(c.chart);
-    for (int i = 0; i < kPoints; ++i) {
-        const TColor own = colorEvery > 0 ? static_cast<TColor>(255 + (i / colorEvery) % 3) : 255;
-        s->AddXY(i, curve(i), {}, own);
-    }
-    s->setLinePenWidth(width);
-    return s;
-}
-
-template <typename Series>
-void BM_Paint(benchmark::State& state) {
-    Chart c;
-    fill<Series>(c, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    QImage image(592, 400, QImage::Format_RGB32);
-    for (auto _ : state) {
+    void paint() {
         QPainter p(&image);
-        c.chart->paint(p, image.rect());
+        chart->paint(p, image.rect());
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["points"] = benchmark::Counter(static_cast<double>(kPoints) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+    ChartMapping mapping() const { return chart->layoutFor(image.rect()).mapping; }
+};
+
+void countPoints(benchmark::State& state) {
+    state.counters["points"] = static_cast<double>(state.range(0));
 }
 
-void BM_AddPoints(benchmark::State& state) {
+// Frames of the automatic view, each moved by a hair so that it is new to the chart.
+template <typename Series, int width>
+void paintFrames(benchmark::State& state) {
+    Chart c(state, width, static_cast<Series*>(nullptr));
+    const ChartMapping m = c.mapping();
+    const ChartView view{m.xRange(), m.yRange()};
+    const double hair = (view.x.Max - view.x.Min) * 1e-9;
+    int frame = 0;
     for (auto _ : state) {
-        Chart c;
-        fill<TLineSeries>(c, 1, 0);
-        benchmark::ClobberMemory();
+        const double shift = (++frame % 2) * hair;
+        c.chart->zoomTo({{view.x.Min + shift, view.x.Max + shift}, view.y});
+        c.paint();
     }
-    state.counters["points"] = benchmark::Counter(static_cast<double>(kPoints) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+    countPoints(state);
+}
+
+void BM_paint_fastline(benchmark::State& state) {
+    paintFrames<TFastLineSeries, 1>(state);
+}
+void BM_paint_fastline_w2(benchmark::State& state) {
+    paintFrames<TFastLineSeries, 2>(state);
+}
+void BM_paint_fastline_w3(benchmark::State& state) {
+    paintFrames<TFastLineSeries, 3>(state);
+}
+void BM_paint_lineseries(benchmark::State& state) {
+    paintFrames<TLineSeries, 1>(state);
+}
+
+// A drag's frames: pan by 10 pixels, or zoom into the middle by 2, and back again.
+template <bool zoom>
+void moveFrames(benchmark::State& state) {
+    Chart c(state, 1, static_cast<TFastLineSeries*>(nullptr));
+    c.paint();
+    const ChartMapping start = c.mapping();
+    const QRect& p = start.plot();
+    const ChartView home{start.xRange(), start.yRange()};
+    const ChartView moved =
+        zoom ? *zoomedView(start, p.topLeft() + QPoint(p.width() / 4, p.height() / 4),
+                           p.center() + QPoint(p.width() / 4, p.height() / 4))
+             : pannedView(start, {10, 0}, TPanningMode::pmHorizontal);
+    int frame = 0;
+    for (auto _ : state) {
+        c.chart->zoomTo(++frame % 2 ? moved : home);
+        c.paint();
+    }
+    countPoints(state);
+}
+
+void BM_pan_fastline(benchmark::State& state) {
+    moveFrames<false>(state);
+}
+void BM_zoom_fastline(benchmark::State& state) {
+    moveFrames<true>(state);
+}
+
+// One drawPolyline through every point, mapped once beforehand.
+void BM_paint_polyline_all(benchmark::State& state) {
+    Chart c(state, 1, static_cast<TFastLineSeries*>(nullptr));
+    const ChartMapping m = c.mapping();
+    const TChartSeries& s = *c.chart->Series(0);
+    QPolygonF line;
+    line.reserve(static_cast<qsizetype>(s.Count()));
+    for (std::size_t i = 0; i < s.Count(); ++i)
+        line << m.toPixelF(s.XValues()[i], s.YValues()[i]);
+    for (auto _ : state) {
+        QPainter p(&c.image);
+        p.fillRect(c.image.rect(), Qt::black);
+        p.setClipRect(m.plot());
+        p.translate(0.5, 0.5);
+        p.setPen(QPen(Qt::cyan, 1));
+        p.drawPolyline(line);
+        p.end();
+        benchmark::DoNotOptimize(c.image.constBits());
+    }
+    countPoints(state);
+}
+
+void BM_paint_qcustomplot(benchmark::State& state) {
+    const Points p = makePoints(state.range(0), state.range(1));
+    QCustomPlot plot;
+    plot.resize(kSize);
+    plot.setNotAntialiasedElements(QCP::aeAll);
+    QCPGraph* g = plot.addGraph();
+    g->setAdaptiveSampling(true);
+    g->setPen(QPen(Qt::cyan, 1));
+    g->setData(QVector<double>(p.x.begin(), p.x.end()), QVector<double>(p.y.begin(), p.y.end()),
+               true);
+    g->rescaleAxes();
+    for (auto _ : state) {
+        QPixmap pixmap = plot.toPixmap(kSize.width(), kSize.height());
+        benchmark::DoNotOptimize(pixmap.cacheKey());
+    }
+    countPoints(state);
+}
+
+void sizes(benchmark::internal::Benchmark* b, bool huge) {
+    for (std::int64_t shape : {0, 1}) {
+        for (std::int64_t n : {1000, 1000000, 10000000})
+            b->Args({n, shape});
+        if (huge)
+            b->Args({50000000, shape});
+    }
+    b->Unit(benchmark::kMillisecond)->MinTime(0.3);
+}
+void paintSizes(benchmark::internal::Benchmark* b) {
+    sizes(b, false);
+}
+void moveSizes(benchmark::internal::Benchmark* b) {
+    sizes(b, true);
 }
 
 }  // namespace
 
-// Arguments: pen width, points per point colour (0: one colour for all).
-BENCHMARK(BM_Paint<TFastLineSeries>)->Args({1, 0})->Args({3, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Paint<TLineSeries>)
-    ->Args({1, 0})
-    ->Args({3, 0})
-    ->Args({1, 1000})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_paint_fastline)->Apply(paintSizes);
+BENCHMARK(BM_paint_polyline_all)->Apply(paintSizes);
+BENCHMARK(BM_paint_qcustomplot)->Apply(paintSizes);
+BENCHMARK(BM_paint_fastline_w2)->Apply(paintSizes);
+BENCHMARK(BM_paint_fastline_w3)->Apply(paintSizes);
+BENCHMARK(BM_paint_lineseries)->Apply(paintSizes);
+BENCHMARK(BM_pan_fastline)->Apply(moveSizes);
+BENCHMARK(BM_zoom_fastline)->Apply(moveSizes);

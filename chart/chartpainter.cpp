@@ -119,8 +119,10 @@ void paintChart(QPainter& p, const TChart& chart, const ChartLayout& l) {
         paintGrid(p, axis, l.plot);
     for (const AxisLayout& axis : l.axes)
         paintAxis(p, axis);
-    for (int i = 0; i < chart.SeriesCount(); ++i)
-        paintSeries(p, *chart.Series(i), l.mapping, l.plot);
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        const TChartSeries& s = *chart.Series(i);
+        paintSeries(p, s, l.mapping, chart.lineCache(s));
+    }
 }
 
 void paintRubberBand(QPainter& p, const TChart& chart, const QRect& box) {

@@ -3,117 +3,111 @@
 #include <cmath>
 
 #include "chartqt.h"
-#include "linepath.h"
 #include "paintersaver.h"
 
 namespace {
 
-// Collects the vertices of one colour and draws them when the colour changes or the line breaks.
-class RunPainter {
-  public:
-    RunPainter(QPainter& painter, const TChartPen& pen, const QRectF& clip)
-        : painter_(painter), pen_(pen), clip_(clip), decimator_(clip.left(), clip.right()) {}
-
-    bool open() const { return open_; }
-    TColor color() const { return color_; }
-
-    void start(TColor color, QPointF from) {
-        flush();
-        color_ = color;
-        open_ = true;
-        decimator_.add(from);
+// One run per colour run of the points: the segment to a point has its colour.
+std::vector<PointRun> colorRunsOf(const TChartSeries& series) {
+    const PointStore& store = series.Points();
+    const auto colors = store.colorRuns();
+    std::vector<PointRun> runs;
+    for (std::size_t k = 0; k < colors.size(); ++k) {
+        const std::size_t start = colors[k].start;
+        const std::size_t end = k + 1 < colors.size() ? colors[k + 1].start : store.size();
+        const TColor c = series.SegmentColor(start);
+        if (end == 1)
+            continue;  // the first point's colour leads no segment
+        if (!runs.empty() && runs.back().color == c) {
+            runs.back().last = end - 1;
+        } else {
+            runs.push_back({.first = start > 0 ? start - 1 : 0, .last = end - 1, .color = c});
+        }
     }
-    void add(QPointF p) { decimator_.add(p); }
+    return runs;
+}
 
-    void flush() {
-        if (!open_)
-            return;
-        open_ = false;
-        const std::vector<QPolygonF> parts = clipPolyline(decimator_.take(), clip_);
-        if (parts.empty())
-            return;
-        use(color_);
-        for (const QPolygonF& part : parts)
-            painter_.drawPolyline(part);
+// Point by point, for a series with gaps.
+std::vector<PointRun> finiteRunsOf(const TChartSeries& series) {
+    const PointStore& store = series.Points();
+    const auto xs = store.xs(), ys = store.ys();
+    const bool pointColors = series.UsesPointColors();
+    std::vector<PointRun> runs;
+    bool open = false;  // the last run ends at the previous point and may go on
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
+            open = false;
+            continue;
+        }
+        const TColor c = series.SegmentColor(i);
+        if (!open) {
+            runs.push_back({.first = i, .last = i, .color = c});
+            open = true;
+            continue;
+        }
+        if (runs.back().last == runs.back().first) {
+            runs.back().color = c;  // a run's colour is that of its segments
+        } else if (pointColors && c != runs.back().color) {
+            runs.push_back({.first = i - 1, .last = i - 1, .color = c});
+        }
+        runs.back().last = i;
     }
-
-    // A segment on its own, already clipped.
-    void drawSegment(TColor color, const ClippedSegment& s) {
-        flush();
-        use(color);
-        painter_.drawLine(s.from, s.to);
-    }
-
-  private:
-    void use(TColor color) {
-        QPen pen = toQPen(pen_, color);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter_.setPen(pen);
-    }
-
-    QPainter& painter_;
-    const TChartPen& pen_;
-    QRectF clip_;
-    ColumnDecimator decimator_;
-    TColor color_ = clDefault;
-    bool open_ = false;
-};
+    std::erase_if(runs, [](const PointRun& r) { return r.last == r.first; });
+    return runs;
+}
 
 }  // namespace
 
+std::vector<PointRun> lineRuns(const TChartSeries& series) {
+    const PointStore& store = series.Points();
+    if (store.empty())
+        return {};
+    if (!store.finite())
+        return finiteRunsOf(series);
+    if (!series.UsesPointColors())
+        return {PointRun{.first = 0, .last = store.size() - 1, .color = series.SegmentColor(0)}};
+    return colorRunsOf(series);
+}
+
+const LineGeometry& SeriesLineCache::geometry(const TChartSeries& series,
+                                              const ChartMapping& mapping, qreal dpr) {
+    const Key key{mapping.xRange(), mapping.yRange(),     mapping.plot(),           dpr,
+                  series.LinePen(), series.SeriesColor(), series.Points().version()};
+    if (key_ != key) {
+        const LineTarget target{.mapping = mapping,
+                                .dpr = dpr,
+                                .penWidth = series.LinePen().Width,
+                                .solid = series.LinePen().Style == Qt::SolidLine};
+        geometry_ = buildLineGeometry(series.Points(), lineRuns(series), target);
+        key_ = key;
+    }
+    return geometry_;
+}
+
 void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMapping& mapping,
-                 const QRect& plot) {
+                 SeriesLineCache& cache) {
     const TChartPen& pen = series.LinePen();
+    const QRect& plot = mapping.plot();
     if (!pen.Visible || series.Count() < 2 || plot.isEmpty())
         return;
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const LineGeometry& g = cache.geometry(series, mapping, dpr);
     PainterSaver saver(painter);
     painter.setClipRect(plot, Qt::IntersectClip);
-    painter.translate(kPixelCentre, kPixelCentre);
+    painter.scale(1 / dpr, 1 / dpr);  // the geometry is in device pixels
     painter.setBrush(Qt::NoBrush);
-
-    // Cut a little outside the plot, so that no cut end or cap shows; the painter's clip takes
-    // the rest.
-    const double margin = pen.Width + 2;
-    const QRectF clip = QRectF(plot).adjusted(-margin, -margin, margin, margin);
-    const std::span<const double> xs = series.XValues().values();
-    const std::span<const double> ys = series.YValues().values();
-    RunPainter run(painter, pen, clip);
-    const bool pointColors = series.UsesPointColors();
-    // Point colours come in runs, so the colour is looked up once per run.
-    const std::span<const PointStore::ColorRun> runs = series.Points().colorRuns();
-    std::size_t nextRun = 0;
-    TColor c = pointColors ? clDefault : series.SegmentColor(0);
-    bool hasPrevious = false, previousNear = false;
-    QPointF previous;
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
-            run.flush();
-            hasPrevious = false;
-            continue;
-        }
-        const QPointF p = mapping.toPixelF(xs[i], ys[i]);
-        const bool near = isNear(p);
-        if (hasPrevious) {
-            if (pointColors && nextRun < runs.size() && runs[nextRun].start <= i) {
-                while (nextRun < runs.size() && runs[nextRun].start <= i)
-                    ++nextRun;
-                c = series.SegmentColor(i);
-            }
-            if (near && previousNear) {
-                if (!run.open() || c != run.color())
-                    run.start(c, previous);
-                run.add(p);
-            } else if (const auto s = clipSegment(mapping.toPixel(xs[i - 1], ys[i - 1]),
-                                                  mapping.toPixel(xs[i], ys[i]), clip)) {
-                run.drawSegment(c, *s);
-            } else {
-                run.flush();
-            }
-        }
-        previous = p;
-        previousNear = near;
-        hasPrevious = true;
+    for (const LineRun& run : g.runs) {
+        QPen p = toQPen(pen, run.color);
+        p.setWidthF(p.widthF() * dpr);
+        p.setCapStyle(Qt::RoundCap);
+        p.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(p);
+        for (const QPolygonF& line : run.polylines)
+            painter.drawPolyline(line);
+        // All of a run's spans in one call: one call per span costs more than its pixels.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(run.color));
+        painter.drawRects(run.spans.data(), static_cast<int>(run.spans.size()));
+        painter.setBrush(Qt::NoBrush);
     }
-    run.flush();
 }

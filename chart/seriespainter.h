@@ -2,12 +2,46 @@
 
 #include <QPainter>
 #include <QRect>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "chartmapping.h"
+#include "linegeometry.h"
 #include "tchartseries.h"
 
-// Draws the line of `series` through `mapping`, inside `plot` only. Consecutive segments of one
-// colour are drawn as one polyline, thinned per pixel column, so a million points cost about as
-// much as the plot is wide. A point with a NaN or infinite coordinate leaves a gap.
+// The runs of consecutive finite points of `series` whose segments share one colour (the colour
+// of the point a segment leads to, for a series that uses point colours). A point with a NaN or
+// infinite coordinate ends one run and leaves a gap; a point alone between gaps draws nothing.
+std::vector<PointRun> lineRuns(const TChartSeries& series);
+
+// The geometry of a series' line in the last view it was drawn in, kept until the view, the
+// device's pixel density, the pen or the points change: a window expose draws it again as it is.
+class SeriesLineCache {
+  public:
+    const LineGeometry& geometry(const TChartSeries& series, const ChartMapping& mapping,
+                                 qreal dpr);
+
+  private:
+    struct Key {
+        AxisRange x, y;
+        QRect plot;
+        qreal dpr;
+        TChartPen pen;
+        TColor color;
+        std::uint64_t version;
+        bool operator==(const Key& k) const {
+            return x == k.x && y == k.y && plot == k.plot && dpr == k.dpr &&
+                   pen.Color == k.pen.Color && pen.Width == k.pen.Width &&
+                   pen.Style == k.pen.Style && pen.Visible == k.pen.Visible && color == k.color &&
+                   version == k.version;
+        }
+    };
+    std::optional<Key> key_;
+    LineGeometry geometry_;
+};
+
+// Draws the line of `series` through `mapping`, inside its plot only, from `cache`. A point with
+// a NaN or infinite coordinate leaves a gap.
 void paintSeries(QPainter& painter, const TChartSeries& series, const ChartMapping& mapping,
-                 const QRect& plot);
+                 SeriesLineCache& cache);

@@ -45,6 +45,7 @@ void TChart::detach(TChartSeries* series) {
     if (it == series_.end())
         return;
     series_.erase(it);
+    lineCaches_.erase(series);
     seriesColorChanged(series->color_, clDefault);
     seriesChanged();
 }

@@ -7,12 +7,14 @@
 #include <array>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "chartlayout.h"
 #include "chartmapping.h"
 #include "chartsettings.h"
 #include "numberformat.h"
+#include "seriespainter.h"
 #include "tchartseries.h"
 #include "tcolor.h"
 #include "viewhistory.h"
@@ -75,6 +77,9 @@ class TChart : public QWidget {
     // were restored, to the automatic axes.
     void zoomBack();
 
+    // What the painting keeps of a series between frames.
+    SeriesLineCache& lineCache(const TChartSeries& series) const { return lineCaches_[&series]; }
+
   protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -112,6 +117,7 @@ class TChart : public QWidget {
     std::optional<char> thousandSeparator_;
 
     std::optional<ChartView> view_;  // set while zoomed or panned
+    mutable std::unordered_map<const TChartSeries*, SeriesLineCache> lineCaches_;
     ViewHistory history_;
     // What made the last change, so that the next change of the same kind can continue it.
     std::optional<QPointF> lastWheelAt_;

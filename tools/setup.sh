@@ -5,7 +5,7 @@ base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev lib
   libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales locales-all libxcb1-dev
   imagemagick desktop-file-utils appstream groff-base)
 # Only the benchmarks need these (tools/bench).
-bench_packages=(libfast-float-dev python3-numpy python3-pandas)
+bench_packages=(libfast-float-dev libqcustomplot-dev python3-numpy python3-pandas)
 # Only the fuzzing needs these (tools/fuzz): clang and its libFuzzer and sanitizer run-times.
 fuzz_packages=(clang libclang-rt-14-dev)
 # Only the package needs these (tools/package).

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs bench/paint_bench (three repetitions, medians) and prints ms per frame for the chart and its
+# peers on both shapes, then the ratios against the goals. Usage: paint_report.sh BUILD_DIR [ARGS]
+set -eu
+build=$1
+shift
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
+QT_QPA_PLATFORM=offscreen "$build/bench/paint_bench" --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json \
+  "$@" >/dev/null
+
+awk '
+  function unit(u) { return u == "us" ? 1e-3 : u == "ns" ? 1e-6 : u == "s" ? 1e3 : 1 }
+  /"run_name":/        { gsub(/[",]/, "", $2); run = $2 }
+  /"aggregate_name":/  { gsub(/[",]/, "", $2); agg = $2 }
+  /"real_time":/       { gsub(/,/, "", $2); t = $2 }
+  /"time_unit":/       { gsub(/[",]/, "", $2); tu = $2 }
+  /^    }/ {
+    if (agg == "median") { split(run, p, "/"); ms[p[1], p[2], p[3]] = t * unit(tu) }
+    agg = ""
+  }
+  function has(b, n, s) { return (b, n, s) in ms }
+  function cell(b, n, s) { return has(b, n, s) ? sprintf("%9.2f", ms[b, n, s]) : "        -" }
+  function ratio(a, an, b, bn, s) {
+    return has(a, an, s) && has(b, bn, s) ? ms[a, an, s] / ms[b, bn, s] : -1
+  }
+  function goal(label, a, an, b, bn, op, want,   s, r, line, met) {
+    line = sprintf("%-52s", label); met = 1
+    for (s = 0; s <= 1; ++s) {
+      r = ratio(a, an, b, bn, s)
+      if (r < 0) { line = line sprintf(" %7s", "-"); met = 0; continue }
+      line = line sprintf(" %7.2f", r)
+      if ((op == ">=" && r < want) || (op == "<=" && r > want)) met = 0
+    }
+    printf "%s  %s\n", line, met ? "met" : "NOT MET"
+  }
+  END {
+    split("BM_paint_fastline BM_paint_polyline_all BM_paint_qcustomplot BM_paint_fastline_w2 BM_paint_fastline_w3 BM_paint_lineseries BM_pan_fastline BM_zoom_fastline", b, " ")
+    split("fastline polyline_all qcustomplot w2 w3 lineseries pan zoom", head, " ")
+    split("1000 1000000 10000000 50000000", sizes, " ")
+    split("band smooth", shapes, " ")
+    printf "\nms per frame, 600 x 400 (median of 3)\n"
+    printf "%-7s %9s", "shape", "points"
+    for (i = 1; i <= 8; ++i) printf " %9s", substr(head[i], 1, 9)
+    printf "\n"
+    for (s = 0; s <= 1; ++s) for (k = 1; k <= 4; ++k) {
+      printf "%-7s %9d", shapes[s + 1], sizes[k]
+      for (i = 1; i <= 8; ++i) printf " %s", cell(b[i], sizes[k], s)
+      printf "\n"
+    }
+    printf "\nratios (goal in brackets)%29s %7s %7s\n", "", "band", "smooth"
+    goal("qcustomplot / fastline, 1M            (>= 2)", "BM_paint_qcustomplot", 1000000, "BM_paint_fastline", 1000000, ">=", 2)
+    goal("qcustomplot / fastline, 10M           (>= 2)", "BM_paint_qcustomplot", 10000000, "BM_paint_fastline", 10000000, ">=", 2)
+    goal("fastline w2 / w1, 1M                  (<= 1.5)", "BM_paint_fastline_w2", 1000000, "BM_paint_fastline", 1000000, "<=", 1.5)
+    goal("fastline w3 / w1, 1M                  (<= 1.5)", "BM_paint_fastline_w3", 1000000, "BM_paint_fastline", 1000000, "<=", 1.5)
+    goal("fastline w2 / w1, 10M                 (<= 1.5)", "BM_paint_fastline_w2", 10000000, "BM_paint_fastline", 10000000, "<=", 1.5)
+    goal("fastline w3 / w1, 10M                 (<= 1.5)", "BM_paint_fastline_w3", 10000000, "BM_paint_fastline", 10000000, "<=", 1.5)
+    goal("fastline 10M / 1M                     (<= 1.5)", "BM_paint_fastline", 10000000, "BM_paint_fastline", 1000000, "<=", 1.5)
+    goal("pan 50M / fastline 1M                 (<= 2)", "BM_pan_fastline", 50000000, "BM_paint_fastline", 1000000, "<=", 2)
+    goal("zoom 50M / fastline 1M                (<= 2)", "BM_zoom_fastline", 50000000, "BM_paint_fastline", 1000000, "<=", 2)
+  }
+' "$json"

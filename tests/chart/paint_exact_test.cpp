@@ -1,0 +1,196 @@
+// The thinned drawing of big series against drawing every segment, pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "chartfixture.h"
+#include "chartqt.h"
+
+namespace {
+
+// 4 sin(i degrees): a solid band once many points share a pixel column.
+double band(int i, int) {
+    return 4 * std::sin(i * std::numbers::pi / 180);
+}
+// One period over all points: a few rows of rise per column.
+double smooth(int i, int n) {
+    return std::sin(2 * std::numbers::pi * i / n);
+}
+
+template <typename Series>
+Series* addCurve(StyledChart& f, double (*y)(int, int), int n, TColor color = clAqua) {
+    auto* s = f.add<Series>(QString(), color);
+    std::vector<double> xs(static_cast<std::size_t>(n)), ys(xs.size());
+    for (int i = 0; i < n; ++i) {
+        xs[static_cast<std::size_t>(i)] = i;
+        ys[static_cast<std::size_t>(i)] = y(i, n);
+    }
+    s->AddXYs(xs, ys);
+    return s;
+}
+
+// The frame of `f` again, with its one series' every segment drawn: as one polyline for a thin
+// pen, as separate segments with round ends for a wide one, which is the same and much faster.
+QImage drawEverySegment(const StyledChart& f, const TChartSeries& s, qreal dpr) {
+    QImage image = f.render(dpr);
+    const ChartLayout l = f.layout();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(l.plot, Qt::black);
+    p.setClipRect(l.plot);
+    p.translate(0.5, 0.5);  // through pixel centres, as the chart draws
+    QPen pen(toQColor(s.SeriesColor()), s.LinePen().Width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    QPolygonF line;
+    for (std::size_t i = 0; i < s.Count(); ++i) {
+        line << QPointF(static_cast<double>(l.mapping.pixelX(s.XValues()[i])),
+                        static_cast<double>(l.mapping.pixelY(s.YValues()[i])));
+    }
+    if (s.LinePen().Width <= 1) {
+        p.drawPolyline(line);
+    } else {
+        std::vector<QLineF> segments;
+        for (qsizetype i = 1; i < line.size(); ++i)
+            segments.emplace_back(line[i - 1], line[i]);
+        p.drawLines(segments.data(), static_cast<int>(segments.size()));
+    }
+    return image;
+}
+
+struct Difference {
+    int pixels = 0;    // of the colour in one image only
+    int columns = 0;   // whose topmost or bottommost pixel of the colour differs
+    int worstEnd = 0;  // by this many rows at most
+};
+
+Difference compare(const QImage& a, const QImage& b, const QRect& area, TColor color) {
+    Difference d;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int top[2] = {-1, -1}, bottom[2] = {-1, -1};
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const bool in[2] = {colorAt(a, x, y) == color, colorAt(b, x, y) == color};
+            d.pixels += in[0] != in[1];
+            for (int k = 0; k < 2; ++k) {
+                if (in[k]) {
+                    top[k] = top[k] < 0 ? y : top[k];
+                    bottom[k] = y;
+                }
+            }
+        }
+        if (top[0] != top[1] || bottom[0] != bottom[1]) {
+            ++d.columns;
+            d.worstEnd =
+                std::max({d.worstEnd, std::abs(top[0] - top[1]), std::abs(bottom[0] - bottom[1])});
+        }
+    }
+    return d;
+}
+
+QRect devicePlot(const StyledChart& f, qreal dpr) {
+    const QRect p = f.layout().plot;
+    return QRect(p.topLeft() * dpr, p.size() * dpr);
+}
+
+}  // namespace
+
+TEST(PaintExact, ThinnedLineDrawsWhatEverySegmentDraws) {
+    // Where a column's line is nearly flat, the rasteriser's rounding of the sub-pixel segments
+    // in between decides its end pixels, which no per-column summary can know: the smooth curve
+    // may end a column a row or two off.
+    struct Case {
+        const char* shape;
+        double (*y)(int, int);
+        int width;
+        qreal dpr;
+        int plotWidth;
+        int endRows;  // how far a column's ends may lie from the full drawing's
+    };
+    const std::vector<Case> cases = {
+        {"band", band, 1, 1, 600, 0},     {"band", band, 1, 1, 592, 0},
+        {"band", band, 2, 1, 600, 0},     {"band", band, 3, 1, 600, 0},
+        {"band", band, 1, 2, 600, 1},     {"band", band, 3, 2, 600, 0},
+        {"smooth", smooth, 1, 1, 600, 2}, {"smooth", smooth, 2, 1, 600, 2},
+        {"smooth", smooth, 3, 1, 600, 2}, {"smooth", smooth, 1, 2, 600, 2},
+        {"smooth", smooth, 3, 2, 600, 2},
+    };
+    for (const Case& c : cases) {
+        StyledChart f;
+        f.size = {c.plotWidth, 400};
+        TChartSeries* s = addCurve<TFastLineSeries>(f, c.y, 1000000);
+        s->setLinePenWidth(c.width);
+        const QImage thinned = f.render(c.dpr);
+        const QImage full = drawEverySegment(f, *s, c.dpr);
+        const QRect plot = devicePlot(f, c.dpr);
+        const Difference d = compare(thinned, full, plot, clAqua);
+        SCOPED_TRACE(testing::Message() << c.shape << ", width " << c.width << ", " << c.dpr
+                                        << "x, " << c.plotWidth << " wide");
+        EXPECT_LE(d.pixels, plot.width() * plot.height() / 1000);
+        EXPECT_LE(d.worstEnd, c.endRows) << d.columns << " columns";
+        if (c.endRows == 0) {
+            EXPECT_EQ(d.columns, 0);
+        }
+    }
+}
+
+TEST(PaintExact, ColourChangesAtEveryPointDrawEachSegmentInItsColour) {
+    StyledChart f;
+    auto* s = f.add<TLineSeries>();
+    for (int i = 0; i < 100000; ++i)
+        s->AddXY(i, band(i, 0), {}, i % 2 ? clLime : clBlue);
+    const QImage image = f.render();
+    const QRect plot = f.layout().plot;
+    // Both colours fill the band; the series colour leads no segment.
+    EXPECT_GT(countColor(image, plot, clLime), plot.width() * plot.height() / 4);
+    EXPECT_GT(countColor(image, plot, clBlue), plot.width() * plot.height() / 4);
+    EXPECT_EQ(countColor(image, plot, s->SeriesColor()), 0);
+}
+
+TEST(PaintExact, PanAndZoomAfterAFrameDrawWhatAFreshChartDraws) {
+    struct Move {
+        const char* name;
+        ChartView (*view)(const ChartMapping&);
+    };
+    const std::vector<Move> moves = {
+        {"pan by 10 px",
+         [](const ChartMapping& m) {
+             return pannedView(m, {10, 0}, TPanningMode::pmBoth);
+         }},
+        {"zoom by 2",
+         [](const ChartMapping& m) {
+             const QRect& p = m.plot();
+             return *zoomedView(m, p.topLeft() + QPoint(p.width() / 4, p.height() / 4),
+                                p.center() + QPoint(p.width() / 4, p.height() / 4));
+         }},
+    };
+    for (const Move& move : moves) {
+        for (int width : {1, 3}) {
+            StyledChart drawn, fresh;
+            addCurve<TFastLineSeries>(drawn, band, 1000000)->setLinePenWidth(width);
+            addCurve<TFastLineSeries>(fresh, smooth, 1000)->setLinePenWidth(width);
+            drawn.render();  // fills the cache of the first view
+            const ChartView view = move.view(drawn.layout().mapping);
+            drawn.chart->zoomTo(view);
+            const QImage moved = drawn.render();
+
+            // The fresh chart gets the same points only now, and draws the view once.
+            fresh.chart->Series(0)->Clear();
+            std::vector<double> xs(1000000), ys(xs.size());
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                xs[i] = static_cast<double>(i);
+                ys[i] = band(static_cast<int>(i), 0);
+            }
+            fresh.chart->Series(0)->AddXYs(xs, ys);
+            fresh.chart->zoomTo(view);
+            SCOPED_TRACE(testing::Message() << move.name << ", width " << width);
+            EXPECT_EQ(moved, fresh.render());
+        }
+    }
+}
