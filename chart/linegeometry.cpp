@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "linepath.h"
+#include "clipsegment.h"
 
 namespace {
 

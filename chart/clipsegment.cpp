@@ -1,29 +1,7 @@
-#include "linepath.h"
+#include "clipsegment.h"
 
 #include <algorithm>
 #include <cmath>
-
-void ColumnDecimator::flushColumn() {
-    out_.push_back(head_.p);
-    const Kept& a = low_.index < high_.index ? low_ : high_;
-    const Kept& b = low_.index < high_.index ? high_ : low_;
-    for (const Kept* k : {&a, &b}) {
-        if (k->index != head_.index && k->index != tail_.index)
-            out_.push_back(k->p);
-    }
-    if (tail_.index != head_.index)
-        out_.push_back(tail_.p);
-    open_ = false;
-}
-
-std::vector<QPointF> ColumnDecimator::take() {
-    if (open_)
-        flushColumn();
-    std::vector<QPointF> out;
-    out.swap(out_);
-    count_ = 0;
-    return out;
-}
 
 namespace {
 
@@ -67,25 +45,6 @@ QPointF along(T ax, T ay, T bx, T by, T t, const QRectF& r) {
 }
 
 }  // namespace
-
-std::vector<QPolygonF> clipPolyline(const std::vector<QPointF>& vertices, const QRectF& clip) {
-    std::vector<QPolygonF> parts;
-    bool joined = false;  // the last part ends at the previous vertex, uncut
-    for (std::size_t i = 1; i < vertices.size(); ++i) {
-        const QPointF a = vertices[i - 1], b = vertices[i];
-        double t0, t1;
-        if (!clipInterval(a.x(), a.y(), b.x(), b.y(), clip, t0, t1)) {
-            joined = false;
-            continue;
-        }
-        if (!(joined && t0 == 0)) {
-            parts.push_back(QPolygonF{along(a.x(), a.y(), b.x(), b.y(), t0, clip)});
-        }
-        parts.back().append(along(a.x(), a.y(), b.x(), b.y(), t1, clip));
-        joined = t1 == 1;
-    }
-    return parts;
-}
 
 std::optional<ClippedSegment> clipSegment(const PixelPoint& a, const PixelPoint& b,
                                           const QRectF& clip) {
