@@ -6,9 +6,11 @@
 #include <vector>
 
 // Positions of the smallest and the largest value in a range of an array of doubles, found in
-// O(kBlock · levels) instead of a walk over the range. The index keeps no copy of the values: each
-// call takes the array it was built over, which must be unchanged since the last append or
-// rebuild. NaN is never chosen; of equal values the first position is.
+// O(kBlock · levels) instead of a walk over the range. Each call takes the array the index was
+// built over, which must be unchanged since the last append or rebuild; the index keeps the
+// extreme values of its blocks beside their positions, so that a query on a large array reads the
+// array only at the range's two ragged ends. NaN is never chosen; of equal values the first
+// position is.
 class MinMaxIndex {
   public:
     struct Extremes {
@@ -30,9 +32,16 @@ class MinMaxIndex {
     static constexpr std::size_t kBlockBits = 5;
     static constexpr std::size_t kBlock = std::size_t{1} << kBlockBits;
 
+    // What the index holds of a run of values: where its extremes are (size_t(-1) where the run
+    // holds no number) and what they are.
+    struct Summary {
+        Extremes at;
+        double low, high;
+    };
+
   private:
-    // Level k holds, for each run of kBlock^(k+1) values, where its extremes are (a position of
-    // size_t(-1) where the run holds no number). The top level has at most kBlock entries.
-    std::vector<std::vector<Extremes>> levels_;
-    void addLevels(std::span<const double> ys);
+    // Level k holds the summary of each run of kBlock^(k+1) values. The top level has at most
+    // kBlock entries.
+    std::vector<std::vector<Summary>> levels_;
+    void addLevels();
 };
