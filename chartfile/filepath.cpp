@@ -1,5 +1,6 @@
 #include "filepath.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -34,6 +35,14 @@ std::string osErrorText(int error) {
 
 int notRegularFileError(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
+int lockRegularFile(int fd, int operation, struct stat& st) {
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return notRegularFileError(st.st_mode);
+    return ::flock(fd, operation | LOCK_NB) != 0 ? errno : 0;
 }
 
 EFCreateError createError(const std::string& name, int error) {

@@ -41,14 +41,9 @@ FileDescriptor openForReading(const std::string& fileName) {
     FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid())
         throw openError(fileName, errno);
-    // The name may have been replaced since the look.
-    if (::fstat(fd.get(), &st) != 0)
-        throw openError(fileName, errno);
-    if (!S_ISREG(st.st_mode))
-        throw openError(fileName, notRegularFileError(st.st_mode));
     // Others may read alongside, but a writer holding the file makes the read fail.
-    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
-        throw openError(fileName, errno);
+    if (const int error = lockRegularFile(fd.get(), LOCK_SH, st))
+        throw openError(fileName, error);
     return fd;
 }
 

@@ -181,13 +181,9 @@ void replaceFile(const std::string& fileName, const std::string& target, std::st
     if (!old.valid())
         throw createError(fileName, errno);
     struct stat st {};
-    if (::fstat(old.get(), &st) != 0)
-        throw createError(fileName, errno);
-    if (!S_ISREG(st.st_mode))
-        throw createError(fileName, notRegularFileError(st.st_mode));
     // Held until the new text has taken over: a file another program holds is not replaced.
-    if (::flock(old.get(), LOCK_EX | LOCK_NB) != 0)
-        throw createError(fileName, errno);
+    if (const int error = lockRegularFile(old.get(), LOCK_EX, st))
+        throw createError(fileName, error);
 
     // Renaming a new file over one name would part it from the file's other names.
     std::optional<MadeFile> temp = st.st_nlink > 1 ? std::nullopt : makeTempBeside(target);
