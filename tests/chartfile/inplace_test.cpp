@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,12 @@
 namespace {
 
 using chartfile::TextLines;
+
+// An integer in decimal digits, never through a locale: the kernel's id maps read these too.
+std::string decimal(long long n) {
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
 
 // Whatever a case arranged, the child reports through its exit status: 0 when its checks passed,
 // skipCode with the reason on the pipe when the case cannot be arranged here.
@@ -103,8 +110,8 @@ std::string enterMountNamespace() {
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
             return std::string("no mount namespace: ") + std::strerror(errno);
         if (!writeProcFile("/proc/self/setgroups", "deny") ||
-            !writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-            !writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            !writeProcFile("/proc/self/uid_map", "0 " + decimal(uid) + " 1") ||
+            !writeProcFile("/proc/self/gid_map", "0 " + decimal(gid) + " 1"))
             return "cannot map the user into its namespace";
     }
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -116,7 +123,7 @@ std::string enterMountNamespace() {
 void useUpInodes(const std::string& dir) {
     for (int i = 0; i < 100000; ++i) {
         const int fd =
-            ::open((dir + "/inode" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            ::open((dir + "/inode" + decimal(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0)
             return;
         ::close(fd);
@@ -269,8 +276,9 @@ std::string mismatch(const std::string& got, const std::string& want) {
     if (got == want)
         return {};
     const auto at = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
-    return std::to_string(got.size()) + " bytes instead of " + std::to_string(want.size()) +
-           ", the first difference at byte " + std::to_string(at.first - got.begin());
+    return decimal(static_cast<long long>(got.size())) + " bytes instead of " +
+           decimal(static_cast<long long>(want.size())) + ", the first difference at byte " +
+           decimal(at.first - got.begin());
 }
 
 // What a save may change: only the content, never the file's identity, its names or its links.
