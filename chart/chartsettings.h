@@ -14,6 +14,7 @@ struct TChartPen {
     int Width = 1;
     Qt::PenStyle Style = Qt::SolidLine;
     bool Visible = true;
+    bool operator==(const TChartPen&) const = default;
 };
 
 enum class TBrushStyle { bsSolid, bsClear };

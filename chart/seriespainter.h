@@ -30,12 +30,7 @@ class SeriesLineCache {
         TChartPen pen;
         TColor color;
         std::uint64_t version;
-        bool operator==(const Key& k) const {
-            return x == k.x && y == k.y && plot == k.plot && dpr == k.dpr &&
-                   pen.Color == k.pen.Color && pen.Width == k.pen.Width &&
-                   pen.Style == k.pen.Style && pen.Visible == k.pen.Visible && color == k.color &&
-                   version == k.version;
-        }
+        bool operator==(const Key&) const = default;
     };
     std::optional<Key> key_;
     LineGeometry geometry_;
