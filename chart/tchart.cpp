@@ -110,15 +110,19 @@ void TChart::zoomTo(const ChartView& view) {
 void TChart::restoreAutomaticAxes() {
     view_.reset();
     history_.clear();
+    forgetLastStep();
+    update();
+}
+
+// The next wheel turn or key starts a step of its own.
+void TChart::forgetLastStep() {
     lastWheelAt_.reset();
     lastKey_ = 0;
-    update();
 }
 
 void TChart::zoomBack() {
     view_ = history_.back();
-    lastWheelAt_.reset();
-    lastKey_ = 0;
+    forgetLastStep();
     update();
 }
 
@@ -130,8 +134,7 @@ std::optional<ChartView> TChart::shownView() const {
 }
 
 void TChart::changeView(const ChartView& view, Step step) {
-    lastWheelAt_.reset();
-    lastKey_ = 0;
+    forgetLastStep();
     if (view_ == view)
         return;
     if (step == Step::New)
@@ -236,8 +239,7 @@ void TChart::pan() {
 void TChart::endPan() {
     if (view_ != dragStartView_)
         history_.leave(dragStartView_);
-    lastWheelAt_.reset();
-    lastKey_ = 0;
+    forgetLastStep();
     if (cursorBeforePan_) {
         setCursor(*cursorBeforePan_);
     } else {

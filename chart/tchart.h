@@ -98,6 +98,7 @@ class TChart : public QWidget {
     void seriesChanged();
     void pan();
     void endPan();
+    void forgetLastStep();
 
     // The view on screen, zoomed or automatic; none without finite data.
     std::optional<ChartView> shownView() const;
