@@ -1,9 +1,9 @@
-#include "commandline.h"
+#include "app/commandline.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
 
-#include "apptitle.h"
+#include "app/apptitle.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "errorbox.h"
+#include "app/errorbox.h"
 
 #include <QMessageBox>
 
-#include "apptitle.h"
+#include "app/apptitle.h"
 
 std::string errorBoxText(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')

@@ -7,9 +7,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "tchart.h"
-#include "tchartseries.h"
-#include "tform1.h"
+#include "app/tform1.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chartfile/numbertext/numbertext.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ TChartFont whiteArial() {
 
 void describeChart(TChart& chart, const QString& name) {
     chart.setObjectName(name);
+    // The read-out shows a value as the chart data file writes it.
+    chart.setValueText(&chartfile::numberToText);
     chart.Color = clBlack;
     chart.BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
     chart.Title.Text = QStringList{QString()};  // draws nothing, keeps one line of room

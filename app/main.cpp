@@ -1,10 +1,10 @@
 #include <QApplication>
 
-#include "apptitle.h"
-#include "commandline.h"
-#include "decimalseparator.h"
-#include "platformstart.h"
-#include "tform1.h"
+#include "app/apptitle.h"
+#include "app/commandline.h"
+#include "app/platformstart.h"
+#include "app/tform1.h"
+#include "chartfile/numbertext/decimalseparator.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platformstart.h"
+#include "app/platformstart.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-#include "commandline.h"
+#include "app/commandline.h"
 
 namespace {
 

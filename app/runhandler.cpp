@@ -1,11 +1,11 @@
-#include "runhandler.h"
+#include "app/runhandler.h"
 
 #include <QApplication>
 #include <exception>
 #include <optional>
 #include <string>
 
-#include "errorbox.h"
+#include "app/errorbox.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "decimalseparator.h"
-#include "tform1.h"
+#include "app/tform1.h"
+#include "chartfile/numbertext/decimalseparator.h"
 
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

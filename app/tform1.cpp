@@ -1,14 +1,14 @@
-#include "tform1.h"
+#include "app/tform1.h"
 
 #include <QEvent>
 
-#include "decimalseparator.h"
-#include "loadchart.h"
-#include "runhandler.h"
-#include "samplecurves.h"
-#include "savechart.h"
-#include "tchart.h"
-#include "tchartseries.h"
+#include "app/runhandler.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chartfile/loadchart.h"
+#include "chartfile/numbertext/decimalseparator.h"
+#include "chartfile/savechart.h"
+#include "curves/samplecurves.h"
 
 TForm1* Form1 = nullptr;
 
@@ -32,8 +32,16 @@ void TForm1::dispatch(Handler handler, QObject* sender) {
     runHandler([this, handler, sender] { (this->*handler)(sender); });
 }
 
+// The sample curves point by point across the three series; the first and the third line wider.
 void TForm1::FormCreate(QObject*) {
-    curves::fillSampleCurves(*Series1, *Series2, *Series3);
+    const curves::SampleCurves curves = curves::sampleCurves();
+    TChartSeries* const series[] = {Series1, Series2, Series3};
+    for (std::size_t i = 0; i < curves.x.size(); ++i) {
+        for (std::size_t k = 0; k < 3; ++k)
+            series[k]->AddXY(curves.x[i], curves.y[k][i]);
+    }
+    Series1->setLinePenWidth(2);
+    Series3->setLinePenWidth(3);
 }
 
 void TForm1::Save1Click(QObject*) {

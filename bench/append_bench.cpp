@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tchart.h"
-#include "tchartseries.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "numbertext.h"
+#include "chartfile/numbertext/numbertext.h"
 
 // Chart data files shaped as "Save" writes them, with varied 15-digit values, for the load and
 // save benchmarks.

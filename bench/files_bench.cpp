@@ -14,11 +14,11 @@
 #include <iterator>
 #include <vector>
 
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chartfile/loadchart.h"
+#include "chartfile/savechart.h"
 #include "chartfiles.h"
-#include "loadchart.h"
-#include "savechart.h"
-#include "tchart.h"
-#include "tchartseries.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "chart/tchart.h"
+#include "chartfile/loadchart.h"
 #include "chartfiles.h"
-#include "loadchart.h"
-#include "tchart.h"
 
 namespace {
 

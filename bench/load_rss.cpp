@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "loadchart.h"
-#include "tchart.h"
-#include "tchartseries.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chartfile/loadchart.h"
 
 namespace {
 

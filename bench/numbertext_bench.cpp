@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "numbertext.h"
-#include "samplecurves.h"
+#include "chartfile/numbertext/numbertext.h"
+#include "curves/samplecurves.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <numbers>
 #include <vector>
 
-#include "tchart.h"
-#include "tchartseries.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tchart.h"
+#include "chart/tchart.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,11 +12,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chartkeys.h"
-#include "chartpainter.h"
-#include "palette.h"
-#include "readout.h"
-#include "wheelzoom.h"
+#include "chart/data/palette.h"
+#include "chart/paint/chartpainter.h"
+#include "chart/paint/readout.h"
+#include "chart/paint/seriespainter.h"
+#include "chart/view/chartkeys.h"
+#include "chart/view/wheelzoom.h"
 
 // A click gives the focus, the Tab key does not: the window's keyboard use stays as it was.
 TChart::TChart(QWidget* parent) : QWidget(parent) {
@@ -76,17 +77,61 @@ NumberSeparators TChart::separators() const {
     return {decimalSeparator_, thousandSeparator_.value_or(fallback)};
 }
 
+void TChart::setValueText(ValueText text) {
+    valueText_ = std::move(text);
+    update();
+}
+
+namespace {
+
+QString nameOr(const QString& name, QLatin1StringView fallback) {
+    return name.isEmpty() ? QString(fallback) : name;
+}
+
+}  // namespace
+
+ChartScene TChart::scene() const {
+    ChartScene scene{
+        .look = {.Color = Color,
+                 .BackWall = BackWall,
+                 .Title = Title,
+                 .BottomAxis = BottomAxis,
+                 .LeftAxis = LeftAxis},
+        .series = {},
+        .x = bottomAxisRange(),
+        .y = leftAxisRange(),
+        .separators = separators(),
+        .valueText = valueText_,
+    };
+    scene.series.reserve(series_.size());
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        const TChartSeries& s = *series_[i];
+        scene.series.push_back({
+            .points = &s.Points(),
+            .name = s.objectName().isEmpty() ? QStringLiteral("Series ") + QString::number(i)
+                                             : s.objectName(),
+            .xName = nameOr(s.XValues().Name, QLatin1StringView("X")),
+            .yName = nameOr(s.YValues().Name, QLatin1StringView("Y")),
+            .color = s.SeriesColor(),
+            .pen = s.LinePen(),
+            .pointColors = s.UsesPointColors(),
+            .ascending = s.XValues().Order == TChartListOrder::loAscending,
+        });
+    }
+    return scene;
+}
+
 std::optional<AxisRange> TChart::automaticBottomRange() const {
     std::optional<AxisRange> r;
     for (const TChartSeries* s : series_)
-        r = unite(r, finiteRange(s->XValues()));
+        r = unite(r, finiteXRange(s->Points()));
     return r;
 }
 
 std::optional<AxisRange> TChart::automaticLeftRange() const {
     std::optional<AxisRange> r;
     for (const TChartSeries* s : series_)
-        r = unite(r, finiteRange(s->YValues()));
+        r = unite(r, finiteYRange(s->Points()));
     return r;
 }
 
@@ -144,14 +189,20 @@ void TChart::changeView(const ChartView& view, Step step) {
 }
 
 ChartLayout TChart::layoutFor(const QRect& bounds) const {
-    return layOutChart(*this, bounds);
+    return layOutChart(scene(), bounds);
 }
 
 void TChart::paint(QPainter& painter, const QRect& bounds) const {
-    const ChartLayout layout = layoutFor(bounds);
-    paintChart(painter, *this, layout);
+    ChartScene s = scene();
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        std::unique_ptr<SeriesLineCache>& cache = lineCaches_[series_[i]];
+        if (!cache)
+            cache = std::make_unique<SeriesLineCache>();
+        s.series[i].cache = cache.get();
+    }
+    paintChart(painter, s, layOutChart(s, bounds));
     if (drag_ == Drag::Zoom)
-        paintRubberBand(painter, *this, QRect(dragFrom_, dragTo_).normalized());
+        paintRubberBand(painter, Color, QRect(dragFrom_, dragTo_).normalized());
 }
 
 void TChart::paintEvent(QPaintEvent*) {
@@ -171,14 +222,15 @@ bool TChart::event(QEvent* event) {
 // Qt asks for a tooltip only once the mouse rests, so the search runs rarely and the chart needs
 // no mouse tracking.
 bool TChart::showReadout(const QHelpEvent& event) {
-    const ChartLayout layout = layoutFor(rect());
+    const ChartScene s = scene();
+    const ChartLayout layout = layOutChart(s, rect());
     const auto point =
-        drag_ == Drag::None ? pointNear(*this, layout.mapping, event.pos()) : std::nullopt;
+        drag_ == Drag::None ? pointNear(s, layout.mapping, event.pos()) : std::nullopt;
     if (!point) {
         QToolTip::hideText();
         return false;
     }
-    QToolTip::showText(event.globalPos(), readoutText(*this, *point), this);
+    QToolTip::showText(event.globalPos(), readoutText(s, *point), this);
     return true;
 }
 

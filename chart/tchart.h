@@ -6,22 +6,24 @@
 #include <QWidget>
 #include <array>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
-#include "chartlayout.h"
-#include "chartmapping.h"
-#include "chartsettings.h"
-#include "numberformat.h"
-#include "seriespainter.h"
-#include "tchartseries.h"
-#include "tcolor.h"
-#include "viewhistory.h"
-#include "zoompan.h"
+#include "chart/data/tcolor.h"
+#include "chart/paint/chartlayout.h"
+#include "chart/paint/scene.h"
+#include "chart/tchartseries.h"
+#include "chart/view/chartmapping.h"
+#include "chart/view/chartsettings.h"
+#include "chart/view/numberformat.h"
+#include "chart/view/viewhistory.h"
+#include "chart/view/zoompan.h"
 
 class QHelpEvent;
 class QPainter;
+class SeriesLineCache;
 
 // A two-dimensional chart view: axes around a plot of an ordered list of series, addressed by
 // position from 0. The chart does not own its series; their owner (the window) does.
@@ -57,6 +59,12 @@ class TChart : public QWidget {
     void setDecimalSeparator(char c);
     void setThousandSeparator(char c);
     NumberSeparators separators() const;
+    // How the read-out writes a point's values (and a lone axis label its value); unless set, with
+    // 15 significant digits.
+    void setValueText(ValueText text);
+
+    // What a frame draws, as values.
+    ChartScene scene() const;
 
     // Draws the whole view into `bounds` of any paint device, with the painter's render hints.
     void paint(QPainter& painter, const QRect& bounds) const;
@@ -76,9 +84,6 @@ class TChart : public QWidget {
     // Returns to the view shown before the last zoom or pan, and at the first one since the axes
     // were restored, to the automatic axes.
     void zoomBack();
-
-    // What the painting keeps of a series between frames.
-    SeriesLineCache& lineCache(const TChartSeries& series) const { return lineCaches_[&series]; }
 
   protected:
     bool event(QEvent* event) override;
@@ -116,9 +121,11 @@ class TChart : public QWidget {
 
     char decimalSeparator_ = '.';
     std::optional<char> thousandSeparator_;
+    ValueText valueText_ = valueText15;
 
     std::optional<ChartView> view_;  // set while zoomed or panned
-    mutable std::unordered_map<const TChartSeries*, SeriesLineCache> lineCaches_;
+    // What the painting keeps of each series' line between frames.
+    mutable std::unordered_map<const TChartSeries*, std::unique_ptr<SeriesLineCache>> lineCaches_;
     ViewHistory history_;
     // What made the last change, so that the next change of the same kind can continue it.
     std::optional<QPointF> lastWheelAt_;

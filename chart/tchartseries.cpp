@@ -1,9 +1,10 @@
-#include "tchartseries.h"
+#include "chart/tchartseries.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "tchart.h"
+#include "chart/data/segmentcolor.h"
+#include "chart/tchart.h"
 
 TChartSeries::TChartSeries(QObject* owner) : QObject(owner) {
     x_.Name = QStringLiteral("X");
@@ -86,11 +87,7 @@ void TChartSeries::setLinePenWidth(int width) {
 }
 
 TColor TChartSeries::SegmentColor(std::size_t i) const {
-    if (UsesPointColors()) {
-        const TColor own = store_.colorAt(i);
-        return own == clDefault ? color_ : own;
-    }
-    return pen_.Color == clDefault ? color_ : pen_.Color;
+    return segmentColor(store_, i, UsesPointColors(), pen_.Color, color_);
 }
 
 void TChartSeries::changed() {

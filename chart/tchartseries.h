@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "chartsettings.h"
-#include "pointstore.h"
-#include "tcolor.h"
+#include "chart/data/pointstore.h"
+#include "chart/data/tcolor.h"
+#include "chart/view/chartsettings.h"
 
 class TChart;
 

@@ -1,11 +1,11 @@
-#include "linecolumns.h"
+#include "chartfile/linecolumns.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "numbertext.h"
+#include "chartfile/numbertext/numbertext.h"
 
 namespace chartfile {
 

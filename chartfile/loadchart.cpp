@@ -1,4 +1,4 @@
-#include "loadchart.h"
+#include "chartfile/loadchart.h"
 
 #include <algorithm>
 #include <future>
@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "errors.h"
-#include "linecolumns.h"
-#include "parallelfor.h"
-#include "tchart.h"
-#include "tchartseries.h"
-#include "textwindows.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chartfile/linecolumns.h"
+#include "chartfile/numbertext/errors.h"
+#include "chartfile/parallelfor.h"
+#include "chartfile/textfile/textwindows.h"
 
 namespace chartfile {
 

@@ -1,4 +1,4 @@
-#include "parallelfor.h"
+#include "chartfile/parallelfor.h"
 
 #include <algorithm>
 #include <atomic>

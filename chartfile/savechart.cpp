@@ -1,15 +1,15 @@
-#include "savechart.h"
+#include "chartfile/savechart.h"
 
 #include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "numbertext.h"
-#include "parallelfor.h"
-#include "tchart.h"
-#include "tchartseries.h"
-#include "textfile.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chartfile/numbertext/numbertext.h"
+#include "chartfile/parallelfor.h"
+#include "chartfile/textfile/textfile.h"
 
 namespace chartfile {
 

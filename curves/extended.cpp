@@ -1,4 +1,4 @@
-#include "extended.h"
+#include "curves/extended.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,6 @@
-#include "samplecurves.h"
+#include "curves/samplecurves.h"
 
-#include "extended.h"
-#include "tchartseries.h"
+#include "curves/extended.h"
 
 namespace curves {
 
@@ -25,16 +24,15 @@ long double series3Value(int i) {
     return 4 * x87Cos(degreesToRadians(i));
 }
 
-void fillSampleCurves(TChartSeries& series1, TChartSeries& series2, TChartSeries& series3) {
+SampleCurves sampleCurves() {
+    SampleCurves c;
     for (int i = 0; i <= 300; ++i) {
-        const double x = i;
-        // Rounded to double when stored, as the series keep doubles.
-        series1.AddXY(x, static_cast<double>(series1Value(i)));
-        series2.AddXY(x, static_cast<double>(series2Value(i)));
-        series3.AddXY(x, static_cast<double>(series3Value(i)));
+        c.x.push_back(i);
+        c.y[0].push_back(static_cast<double>(series1Value(i)));
+        c.y[1].push_back(static_cast<double>(series2Value(i)));
+        c.y[2].push_back(static_cast<double>(series3Value(i)));
     }
-    series1.setLinePenWidth(2);
-    series3.setLinePenWidth(3);
+    return c;
 }
 
 }  // namespace curves

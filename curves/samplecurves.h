@@ -1,6 +1,7 @@
 #pragma once
 
-class TChartSeries;
+#include <array>
+#include <vector>
 
 namespace curves {
 
@@ -10,8 +11,12 @@ long double series1Value(int i);
 long double series2Value(int i);
 long double series3Value(int i);
 
-// Appends the 301 points i = 0..300 of each curve (X = i, no label, no colour of its own), i by i
-// across the three series, then widens the lines of the first (2 px) and third (3 px).
-void fillSampleCurves(TChartSeries& series1, TChartSeries& series2, TChartSeries& series3);
+// The 301 points i = 0..300 of the three curves: X = i, and Y rounded to a double, as a chart's
+// series keeps it.
+struct SampleCurves {
+    std::vector<double> x;
+    std::array<std::vector<double>, 3> y;
+};
+SampleCurves sampleCurves();
 
 }  // namespace curves

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
 #include "errorboxwatcher.h"
 #include "formfixture.h"
 #include "printers.h"
-#include "tchart.h"
-#include "tchartseries.h"
 
 // The menu commands as the user meets them: through the menu's actions, with failures shown in
 // the error box and the window going on afterwards.

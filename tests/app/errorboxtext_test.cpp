@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "errorbox.h"
+#include "app/errorbox.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-#include "apptitle.h"
+#include "app/apptitle.h"
 
 ErrorBoxWatcher::ErrorBoxWatcher() {
     connect(&timer_, &QTimer::timeout, this, &ErrorBoxWatcher::look);

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "tform1.h"
+#include "app/tform1.h"
 
 // A main window made in an empty temporary folder, the current directory while the test runs.
 class FormTest : public ::testing::Test {

@@ -1,12 +1,12 @@
-#include "runhandler.h"
+#include "app/runhandler.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <stdexcept>
 
+#include "chartfile/numbertext/errors.h"
 #include "errorboxwatcher.h"
-#include "errors.h"
 #include "printers.h"
 
 namespace {

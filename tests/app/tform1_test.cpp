@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "app/tform1.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,19 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <random>
 
-#include "decimalseparator.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chart/view/numberformat.h"
+#include "chartfile/numbertext/decimalseparator.h"
+#include "chartfile/numbertext/numbertext.h"
 #include "formfixture.h"
 #include "printers.h"
-#include "tchart.h"
-#include "tchartseries.h"
 
 namespace {
 
@@ -132,3 +139,29 @@ TEST_F(WindowTest, LocaleChangeReadsTheSeparatorAgain) {
 }
 
 }  // namespace
+
+// The charts write a value they read out, and a lone axis label, with the digits the chart file
+// holds for it, also where those differ in the last digit from the exactly rounded value (the
+// first value: exact rounding gives ...082), under any C library locale.
+TEST_F(WindowTest, ALoneLabelShowsTheFileDigits) {
+    const ValueText valueText = form().Chart2->scene().valueText;
+    auto check = [&](double v) {
+        QString label = formatAxisLabel(v, 0, {'.', ','}, valueText);
+        label.remove(QLatin1Char(','));
+        ASSERT_EQ(label.toStdString(), chartfile::numberToText(v, '.')) << std::hexfloat << v;
+    };
+    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        if (!std::setlocale(LC_ALL, locale))
+            continue;  // only "C" is sure to be there
+        check(std::bit_cast<double>(std::uint64_t{0x069B1B9E8B566EEE}));
+        std::mt19937_64 rng(20261222);
+        std::uniform_real_distribution<double> mantissa(1, 10);
+        std::uniform_int_distribution<int> exponent(-300, 300);
+        for (int i = 0; i < 20000; ++i) {
+            const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+            check(i % 2 ? v : -v);
+        }
+    }
+    std::setlocale(LC_ALL, "C");
+}

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "axisscale.h"
-#include "numberformat.h"
+#include "chart/view/axisscale.h"
+#include "chart/view/numberformat.h"
 
 namespace {
 

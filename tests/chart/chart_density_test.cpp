@@ -2,8 +2,8 @@
 
 #include <QPixmap>
 
+#include "chart/paint/readout.h"
 #include "chartfixture.h"
-#include "readout.h"
 
 // These run at the pixel density of the offscreen screen: twice as dense under QT_SCALE_FACTOR=2.
 
@@ -76,5 +76,5 @@ TEST(ChartDensity, TheMouseFindsThePointWhereItIsDrawn) {
     }
     ASSERT_GE(top, 0);
     const QPointF mouse(px, (top + bottom) / 2.0 / d);
-    EXPECT_EQ(pointNear(*f.chart, m, mouse), (SeriesPoint{0, 100}));
+    EXPECT_EQ(pointNear(f.chart->scene(), m, mouse), (SeriesPoint{0, 100}));
 }

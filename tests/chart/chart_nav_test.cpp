@@ -6,8 +6,8 @@
 #include <QToolTip>
 #include <functional>
 
+#include "chart/paint/readout.h"
 #include "chartevents.h"
-#include "readout.h"
 
 namespace {
 

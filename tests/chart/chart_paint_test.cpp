@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "chart/view/numberformat.h"
 #include "chartfixture.h"
-#include "numberformat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "samplecurves.h"
+#include "samplefill.h"
 
 StyledChart::StyledChart() {
     owner.resize(size);
@@ -35,7 +35,7 @@ QImage StyledChart::render(qreal dpr) const {
 }
 
 SampleChart::SampleChart() {
-    curves::fillSampleCurves(*series1, *series2, *series3);
+    fillSampleSeries(*series1, *series2, *series3);
 }
 
 TColor colorAt(const QImage& image, int x, int y) {

@@ -4,8 +4,8 @@
 #include <QRect>
 #include <QWidget>
 
-#include "tchart.h"
-#include "tchartseries.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
 
 // A chart styled as the program's views (black panel, clear back wall, one empty title line,
 // silver axes, white Arial labels, left labels turned), with helpers to render it.

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "chartmapping.h"
-#include "tchartseries.h"
+#include "chart/tchartseries.h"
+#include "chart/view/chartmapping.h"
 
 namespace {
 
@@ -63,16 +63,16 @@ TEST(ChartMapping, ARangeOfZeroWidthMapsOntoTheMiddle) {
 TEST(ChartMapping, FiniteRangeSkipsNaNAndInfinities) {
     QObject owner;
     TLineSeries s(&owner);
-    EXPECT_FALSE(finiteRange(s.YValues()));
+    EXPECT_FALSE(finiteYRange(s.Points()));
     const double inf = std::numeric_limits<double>::infinity();
     s.AddXY(0, std::nan(""));
-    EXPECT_FALSE(finiteRange(s.YValues()));
+    EXPECT_FALSE(finiteYRange(s.Points()));
     s.AddXY(1, -inf);
     s.AddXY(2, 5);
     s.AddXY(3, -2);
     s.AddXY(4, inf);
-    EXPECT_EQ(finiteRange(s.YValues()), (AxisRange{-2, 5}));
-    EXPECT_EQ(finiteRange(s.XValues()), (AxisRange{0, 4}));
+    EXPECT_EQ(finiteYRange(s.Points()), (AxisRange{-2, 5}));
+    EXPECT_EQ(finiteXRange(s.Points()), (AxisRange{0, 4}));
     EXPECT_EQ(unite(AxisRange{0, 1}, AxisRange{-1, 0.5}), (AxisRange{-1, 1}));
     EXPECT_EQ(unite(std::nullopt, AxisRange{2, 3}), (AxisRange{2, 3}));
 }

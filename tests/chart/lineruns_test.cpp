@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QWidget>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <vector>
 
-#include "seriespainter.h"
+#include "chart/paint/seriespainter.h"
 
 namespace {
 
@@ -40,12 +39,11 @@ TEST(LineRuns, SplitAtColourChangesAndGaps) {
         {"fast line gap", false, {0, 1, kGap, 3}, {a, b, a, b}, {{0, 1, own}}},
     };
     for (const Case& c : cases) {
-        QWidget owner;
-        TChartSeries* s = c.pointColors ? static_cast<TChartSeries*>(new TLineSeries(&owner))
-                                        : new TFastLineSeries(&owner);
-        s->setSeriesColor(own);
+        PointStore points;
         for (std::size_t i = 0; i < c.ys.size(); ++i)
-            s->AddXY(static_cast<double>(i), c.ys[i], {}, c.colors[i]);
-        EXPECT_EQ(lineRuns(*s), c.want) << c.name;
+            points.add(static_cast<double>(i), c.ys[i], c.colors[i], PointStore::Placement::byX);
+        const SceneSeries s{
+            .points = &points, .color = own, .pen = {.Color = own}, .pointColors = c.pointColors};
+        EXPECT_EQ(lineRuns(s), c.want) << c.name;
     }
 }

@@ -1,4 +1,4 @@
-#include "minmaxindex.h"
+#include "chart/data/minmaxindex.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "minmaxindex.h"
-#include "nearestpoint.h"
+#include "chart/data/minmaxindex.h"
+#include "chart/data/nearestpoint.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include <random>
 #include <string>
 
-#include "numberformat.h"
-#include "numbertext.h"
+#include "chart/view/numberformat.h"
 
 namespace {
 
@@ -111,24 +110,6 @@ TEST_P(AxisLabelText, ShowsAsManyDecimalsAsTheStepAndSwitchesToScientificForm) {
     }
     EXPECT_EQ(formatAxisLabel(2.5, 0.5, kComma).toStdString(), "2,5");
     EXPECT_EQ(formatAxisLabel(1.5e-19, 5e-20, kComma).toStdString(), "1,5E-19");
-}
-
-// A lone label shows the digits the chart file holds for the value, also where those differ in
-// the last digit from the exactly rounded value (the first row: exact rounding gives ...082).
-TEST_P(AxisLabelText, ALoneLabelShowsTheFileDigits) {
-    auto check = [](double v) {
-        QString label = formatAxisLabel(v, 0, kDot);
-        label.remove(QLatin1Char(','));
-        ASSERT_EQ(label.toStdString(), chartfile::numberToText(v, '.')) << std::hexfloat << v;
-    };
-    check(std::bit_cast<double>(std::uint64_t{0x069B1B9E8B566EEE}));
-    std::mt19937_64 rng(20261222);
-    std::uniform_real_distribution<double> mantissa(1, 10);
-    std::uniform_int_distribution<int> exponent(-300, 300);
-    for (int i = 0; i < 20000; ++i) {
-        const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
-        check(i % 2 ? v : -v);
-    }
 }
 
 // "C" is where the expected texts come from; the others write "," and group with ".".

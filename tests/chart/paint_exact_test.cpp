@@ -9,8 +9,8 @@
 #include <numbers>
 #include <vector>
 
+#include "chart/paint/chartqt.h"
 #include "chartfixture.h"
-#include "chartqt.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pointstore.h"
+#include "chart/data/pointstore.h"
 
 #include <gtest/gtest.h>
 

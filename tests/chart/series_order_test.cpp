@@ -3,7 +3,7 @@
 #include <QObject>
 #include <vector>
 
-#include "tchartseries.h"
+#include "chart/tchartseries.h"
 
 namespace {
 

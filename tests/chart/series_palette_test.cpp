@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "palette.h"
-#include "tchart.h"
+#include "chart/data/palette.h"
+#include "chart/tchart.h"
 
 namespace {
 

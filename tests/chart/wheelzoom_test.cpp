@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "chartmapping.h"
-#include "wheelzoom.h"
+#include "chart/view/chartmapping.h"
+#include "chart/view/wheelzoom.h"
 
 namespace {
 

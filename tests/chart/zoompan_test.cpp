@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "zoompan.h"
+#include "chart/view/zoompan.h"
 
 TEST(ZoomPan, DragsShorterThanFivePixelsDoNothing) {
     struct Case {

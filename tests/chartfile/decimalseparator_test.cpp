@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "decimalseparator.h"
+#include "chartfile/numbertext/decimalseparator.h"
 #include "tempdir.h"
 
 using chartfile::localeDecimalSeparator;

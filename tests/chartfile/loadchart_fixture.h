@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "loadchart.h"
-#include "tchart.h"
-#include "tchartseries.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chartfile/loadchart.h"
+#include "chartfile/numbertext/errors.h"
 
 namespace loadtest {
 

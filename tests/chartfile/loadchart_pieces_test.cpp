@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "linecolumns.h"
+#include "chartfile/linecolumns.h"
+#include "chartfile/numbertext/errors.h"
+#include "chartfile/numbertext/numbertext.h"
+#include "chartfile/textfile/textfile.h"
 #include "loadchart_fixture.h"
-#include "numbertext.h"
-#include "samplecurves.h"
-#include "textfile.h"
+#include "samplefill.h"
 
 // A load cut into pieces taken apart side by side gives exactly what reading the lines one after
 // the other gives: the same series, points and error, wherever the pieces' edges fall.
@@ -81,7 +81,7 @@ std::string manyLines(int lines, int columns, const std::string& end = "\r\n") {
 std::string startupText() {
     QObject owner;
     TFastLineSeries s1(&owner), s2(&owner), s3(&owner);
-    curves::fillSampleCurves(s1, s2, s3);
+    fillSampleSeries(s1, s2, s3);
     std::string text;
     for (std::size_t i = 0; i < s1.Count(); ++i) {
         for (double v : {s1.XValues()[i], s1.YValues()[i], s2.YValues()[i], s3.YValues()[i]})

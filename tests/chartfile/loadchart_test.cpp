@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "chartfile/numbertext/numbertext.h"
+#include "chartfile/savechart.h"
 #include "loadchart_fixture.h"
-#include "numbertext.h"
-#include "samplecurves.h"
-#include "savechart.h"
+#include "samplefill.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct StartupFile {
 StartupFile startupFile() {
     QObject owner;
     TFastLineSeries s1(&owner), s2(&owner), s3(&owner);
-    curves::fillSampleCurves(s1, s2, s3);
+    fillSampleSeries(s1, s2, s3);
     StartupFile f;
     for (std::size_t i = 0; i < s1.Count(); ++i) {
         const std::array<double, 4> values = {s1.XValues()[i], s1.YValues()[i], s2.YValues()[i],
@@ -53,7 +53,7 @@ void saveStartupChart() {
         s = new TFastLineSeries(&window);
         s->setParentChart(chart1);
     }
-    curves::fillSampleCurves(*series[0], *series[1], *series[2]);
+    fillSampleSeries(*series[0], *series[1], *series[2]);
     chartfile::saveChart(*chart1, LoadFixture::kFile, '.');
 }
 

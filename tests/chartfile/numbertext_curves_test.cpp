@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "numbertext.h"
+#include "chartfile/numbertext/numbertext.h"
+#include "curves/samplecurves.h"
 #include "numbertext_testutil.h"
-#include "samplecurves.h"
 
 using chartfile::numberToText;
 using testutil::describe;

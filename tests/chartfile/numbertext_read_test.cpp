@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "numberscan.h"
-#include "numbertext.h"
+#include "chartfile/numbertext/errors.h"
+#include "chartfile/numbertext/numberscan.h"
+#include "chartfile/numbertext/numbertext.h"
 #include "numbertext_testutil.h"
 
 using chartfile::ScanFailure;

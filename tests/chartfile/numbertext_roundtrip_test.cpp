@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "errors.h"
-#include "numbertext.h"
+#include "chartfile/numbertext/errors.h"
+#include "chartfile/numbertext/numbertext.h"
 #include "numbertext_testutil.h"
 
 using chartfile::numberToText;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "extendedbits.h"
+#include "chartfile/numbertext/extendedbits.h"
 
 // Exact comparison of doubles and extended values, with hexfloat and full decimal on failure.
 namespace testutil {

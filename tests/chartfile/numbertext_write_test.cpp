@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "numberdigits.h"
-#include "numbertext.h"
+#include "chartfile/numbertext/numberdigits.h"
+#include "chartfile/numbertext/numbertext.h"
 #include "numbertext_testutil.h"
 
 using chartfile::numberToText;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "parallelfor.h"
+#include "chartfile/parallelfor.h"
 
 using chartfile::parallelFor;
 

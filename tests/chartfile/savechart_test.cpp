@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "numbertext.h"
-#include "samplecurves.h"
-#include "savechart.h"
-#include "tchart.h"
-#include "tchartseries.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chartfile/numbertext/errors.h"
+#include "chartfile/numbertext/numbertext.h"
+#include "chartfile/savechart.h"
+#include "samplefill.h"
 #include "tempdir.h"
 
 using chartfile::saveChart;
@@ -30,7 +30,7 @@ struct SampleChart {
     SampleChart() {
         for (TFastLineSeries* s : series)
             s->setParentChart(chart);
-        curves::fillSampleCurves(*series[0], *series[1], *series[2]);
+        fillSampleSeries(*series[0], *series[1], *series[2]);
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "textfile.h"
+#include "chartfile/textfile/textfile.h"
 
 using namespace std::string_view_literals;
 using chartfile::splitLines;

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "errors.h"
+#include "chartfile/numbertext/errors.h"
+#include "chartfile/textfile/textfile.h"
 #include "tempdir.h"
-#include "textfile.h"
 
 using chartfile::readLines;
 using chartfile::TextLines;

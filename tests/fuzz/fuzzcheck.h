@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "numbertext.h"
+#include "chartfile/numbertext/errors.h"
+#include "chartfile/numbertext/numbertext.h"
 
 // The checks the fuzz targets share. A failed check aborts, which libFuzzer reports as a finding
 // and the corpus replay as a failed test.

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "errors.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+#include "chartfile/loadchart.h"
+#include "chartfile/numbertext/errors.h"
+#include "chartfile/textfile/textfile.h"
 #include "fuzzcheck.h"
-#include "loadchart.h"
-#include "tchart.h"
-#include "tchartseries.h"
-#include "textfile.h"
 
 // Any file content loaded with either separator: only the errors of the load, and a consistent
 // chart afterwards.

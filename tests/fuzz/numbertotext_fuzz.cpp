@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "chartfile/numbertext/numbertext.h"
 #include "fuzzcheck.h"
-#include "numbertext.h"
 
 // Any 8-byte bit pattern as a double, written with either separator: the text has the file's
 // shape and a finite value reads back.

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "chartfile/textfile/textfile.h"
 #include "fuzzcheck.h"
-#include "textfile.h"
 
 // Any bytes split into lines: no line holds CR, LF or NUL, and the lines joined by LF give the
 // text up to its first NUL with every line end made an LF and one final line end dropped.

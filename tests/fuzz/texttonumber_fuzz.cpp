@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
+#include "chartfile/numbertext/errors.h"
+#include "chartfile/numbertext/numbertext.h"
 #include "fuzzcheck.h"
-#include "numbertext.h"
 
 // Any bytes, read as a number with either separator: a value or the conversion error with its
 // message, nothing else; a value that fits a double writes and reads back.

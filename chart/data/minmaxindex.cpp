@@ -1,0 +1,158 @@
+#include "chart/data/minmaxindex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Summary = MinMaxIndex::Summary;
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr Summary kEmpty{{kNone, kNone}, 0, 0};
+
+// Takes in the extremes of `e`, which lie after every position `into` holds, so that a tie keeps
+// the earlier position.
+void merge(Summary& into, const Summary& e) {
+    if (e.at.low != kNone && (into.at.low == kNone || e.low < into.low)) {
+        into.at.low = e.at.low;
+        into.low = e.low;
+    }
+    if (e.at.high != kNone && (into.at.high == kNone || e.high > into.high)) {
+        into.at.high = e.at.high;
+        into.high = e.high;
+    }
+}
+
+Summary scanValues(std::span<const double> ys, std::size_t first, std::size_t last) {
+    while (first < last && std::isnan(ys[first]))
+        ++first;
+    if (first == last)
+        return kEmpty;
+    Summary e{{first, first}, ys[first], ys[first]};
+    for (std::size_t i = first + 1; i < last; ++i) {
+        const double v = ys[i];
+        if (v < e.low)
+            e.low = v, e.at.low = i;
+        if (v > e.high)
+            e.high = v, e.at.high = i;
+    }
+    return e;
+}
+
+Summary scanEntries(std::span<const Summary> entries) {
+    Summary e = kEmpty;
+    for (const auto& entry : entries)
+        merge(e, entry);
+    return e;
+}
+
+// The entry of the level above for the block of `below` that starts at `b`.
+Summary summary(std::span<const Summary> below, std::size_t b) {
+    return scanEntries(below.subspan(b, std::min(MinMaxIndex::kBlock, below.size() - b)));
+}
+
+}  // namespace
+
+std::optional<MinMaxIndex::Extremes> MinMaxIndex::extremes(std::span<const double> ys,
+                                                           std::size_t first,
+                                                           std::size_t last) const {
+    last = std::min(last, ys.size());
+    if (first >= last)
+        return std::nullopt;
+    Summary head = kEmpty, tail = kEmpty;
+    // The last, unfinished block is not in the index.
+    if (const std::size_t covered = levels_.empty() ? 0 : levels_[0].size() << kBlockBits;
+        last > covered) {
+        tail = scanValues(ys, std::max(first, covered), last);
+        last = std::max(first, covered);
+    }
+    // Walk up the levels: the ragged ends of the range at each level are scanned, the whole
+    // blocks between them are left to the level above. Heads are merged in order of position;
+    // tails are collected back to front, so each new tail comes before the ones collected.
+    const auto addTail = [&](Summary e) {
+        merge(e, tail);
+        tail = e;
+    };
+    std::size_t level = 0;
+    if (first < last) {
+        const std::size_t lo = (first + kBlock - 1) >> kBlockBits, hi = last >> kBlockBits;
+        if (levels_.empty() || lo >= hi) {
+            merge(head, scanValues(ys, first, last));
+            first = last;
+        } else {
+            merge(head, scanValues(ys, first, lo << kBlockBits));
+            addTail(scanValues(ys, hi << kBlockBits, last));
+            first = lo;
+            last = hi;
+        }
+    }
+    while (first < last) {
+        const std::span<const Summary> entries = levels_[level];
+        const std::size_t lo = (first + kBlock - 1) >> kBlockBits, hi = last >> kBlockBits;
+        if (level + 1 == levels_.size() || lo >= hi) {
+            merge(head, scanEntries(entries.subspan(first, last - first)));
+            break;
+        }
+        merge(head, scanEntries(entries.subspan(first, (lo << kBlockBits) - first)));
+        addTail(scanEntries(entries.subspan(hi << kBlockBits, last - (hi << kBlockBits))));
+        first = lo;
+        last = hi;
+        ++level;
+    }
+    merge(head, tail);
+    if (head.at.low == kNone)
+        return std::nullopt;
+    return head.at;
+}
+
+void MinMaxIndex::append(std::span<const double> ys) {
+    if (levels_.empty())
+        levels_.emplace_back();
+    // Each finished block goes into the entry above it at every level.
+    for (std::size_t b = levels_[0].size() << kBlockBits; b + kBlock <= ys.size(); b += kBlock) {
+        const Summary e = scanValues(ys, b, b + kBlock);
+        std::size_t slot = b >> kBlockBits;
+        levels_[0].push_back(e);
+        for (std::size_t k = 1; k < levels_.size(); ++k) {
+            slot >>= kBlockBits;
+            if (slot == levels_[k].size())
+                levels_[k].push_back(e);
+            else
+                merge(levels_[k][slot], e);
+        }
+        addLevels();
+    }
+}
+
+void MinMaxIndex::rebuildFrom(std::span<const double> ys, std::size_t from) {
+    if (levels_.empty())
+        levels_.emplace_back();
+    std::vector<Summary>& bottom = levels_[0];
+    std::size_t slot = std::min(from >> kBlockBits, bottom.size());
+    bottom.resize(slot);
+    for (std::size_t b = slot << kBlockBits; b + kBlock <= ys.size(); b += kBlock)
+        bottom.push_back(scanValues(ys, b, b + kBlock));
+    for (std::size_t k = 1; k < levels_.size(); ++k) {
+        const std::span<const Summary> below = levels_[k - 1];
+        slot >>= kBlockBits;
+        levels_[k].resize(slot);
+        for (std::size_t b = slot << kBlockBits; b < below.size(); b += kBlock)
+            levels_[k].push_back(summary(below, b));
+    }
+    addLevels();
+}
+
+void MinMaxIndex::addLevels() {
+    while (levels_.back().size() > kBlock) {
+        const std::span<const Summary> below = levels_.back();
+        std::vector<Summary> level;
+        for (std::size_t b = 0; b < below.size(); b += kBlock)
+            level.push_back(summary(below, b));
+        levels_.push_back(std::move(level));
+    }
+}
+
+void MinMaxIndex::clear() {
+    levels_.clear();
+    levels_.shrink_to_fit();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "chart/data/minmaxindex.h"
+#include "chart/data/tcolor.h"
+
+// The points of one series: X and Y in arrays of their own, colours as runs, the bounds of each
+// coordinate and an index of Y's extremes, all kept in step as points are added.
+//
+// Placement: with `Placement::byX` a point goes after the last point whose X is less than or equal
+// to its own, so equal X keep the order they were added in; with `Placement::atEnd` it goes last.
+class PointStore {
+  public:
+    enum class Placement { byX, atEnd };
+
+    // Points from `start` up to the next run's start share `color`; neighbouring runs differ.
+    struct ColorRun {
+        std::size_t start;
+        TColor color;
+        bool operator==(const ColorRun&) const = default;
+    };
+    // Smallest and largest value, NaN skipped.
+    struct Bounds {
+        double min, max;
+        bool operator==(const Bounds&) const = default;
+    };
+
+    std::size_t size() const { return xs_.size(); }
+    bool empty() const { return xs_.empty(); }
+    std::span<const double> xs() const { return xs_; }
+    std::span<const double> ys() const { return ys_; }
+    TColor colorAt(std::size_t i) const;
+    std::span<const ColorRun> colorRuns() const { return runs_; }
+    // Nothing while every value is NaN.
+    std::optional<Bounds> xBounds() const { return x_.bounds(); }
+    std::optional<Bounds> yBounds() const { return y_.bounds(); }
+    // The values (X and Y counted apart) that are NaN or infinite.
+    std::size_t nonFiniteCount() const { return x_.nonFinite + y_.nonFinite; }
+    bool finite() const { return nonFiniteCount() == 0; }
+    // Positions of the smallest and largest Y in [first, last); see MinMaxIndex.
+    std::optional<MinMaxIndex::Extremes> extremes(std::size_t first, std::size_t last) const {
+        return index_.extremes(ys_, first, last);
+    }
+    // Changes with every change of the points, so that what is drawn from them can be cached.
+    std::uint64_t version() const { return version_; }
+
+    // Returns where the point went.
+    std::size_t add(double x, double y, TColor color, Placement placement);
+    // Adds min(xs.size(), ys.size()) points in one colour, each placed as add() would place it.
+    void append(std::span<const double> xs, std::span<const double> ys, TColor color,
+                Placement placement);
+    void reserve(std::size_t n);
+    // Removes every point and gives the memory back.
+    void clear();
+
+  private:
+    struct Coordinate {
+        double min = 0, max = 0;
+        bool hasBounds = false;
+        std::size_t nonFinite = 0;
+        void take(double v);
+        void take(std::span<const double> values);
+        std::optional<Bounds> bounds() const;
+    };
+
+    std::size_t placeOf(double x, Placement placement) const;
+    void insertAt(std::size_t at, double x, double y, TColor color);
+    void appendRun(std::size_t at, TColor color);
+    void insertColor(std::size_t at, TColor color);
+
+    std::vector<double> xs_, ys_;
+    std::vector<ColorRun> runs_;
+    Coordinate x_, y_;
+    MinMaxIndex index_;
+    std::uint64_t version_ = 0;
+};

@@ -1,0 +1,252 @@
+#include "chart/paint/chartlayout.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "chart/paint/chartqt.h"
+#include "chart/view/numberformat.h"
+
+namespace {
+
+constexpr int kMargin = 4;         // between the panel's edge and anything drawn
+constexpr int kGap = 3;            // between an axis (or its ticks) and its labels
+constexpr double kLabelSpace = 8;  // at least between neighbouring labels
+constexpr int kRightRoom = 12;     // right of a plot without legend, for the last label
+constexpr int kLegendGap = 10;     // between the plot and the legend
+constexpr int kLegendPad = 3;      // inside the legend's frame
+constexpr int kSymbolLength = 16;
+constexpr int kSymbolGap = 4;
+
+// The extents of a turned text's bounding box along and across an axis.
+struct Extent {
+    double along = 0, across = 0;
+};
+
+Extent extentOf(QSizeF text, int angle, bool vertical) {
+    const double a = angle * std::numbers::pi / 180;
+    const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const double w = text.width() * c + text.height() * s;  // horizontal extent
+    const double h = text.width() * s + text.height() * c;  // vertical extent
+    return vertical ? Extent{h, w} : Extent{w, h};
+}
+
+class AxisText {
+  public:
+    AxisText(const TChartAxis& axis, bool vertical, const ChartScene& scene)
+        : axis_(axis), vertical_(vertical), scene_(scene), metrics_(toQFont(axis.LabelsFont)) {}
+
+    QString label(double v, double step) const {
+        return formatAxisLabel(v, step, scene_.separators, scene_.valueText);
+    }
+    Extent extent(const QString& text) const {
+        return extentOf(QSizeF(metrics_.horizontalAdvance(text), metrics_.height()),
+                        axis_.LabelsAngle, vertical_);
+    }
+    double height() const { return metrics_.height(); }
+
+    // The widest extent along the axis of the labels of `t`, with the space between labels.
+    double alongExtent(const AxisTicks& t) const {
+        double widest = 0;
+        for (double v : t.values)
+            widest = std::max(widest, extent(label(v, t.step)).along);
+        return widest + kLabelSpace;
+    }
+    double acrossExtent(const AxisTicks& t) const {
+        double widest = 0;
+        for (double v : t.values)
+            widest = std::max(widest, extent(label(v, t.step)).across);
+        return widest;
+    }
+
+  private:
+    const TChartAxis& axis_;
+    bool vertical_;
+    const ChartScene& scene_;
+    QFontMetricsF metrics_;
+};
+
+double titleHeight(const TAxisTitle& title) {
+    if (title.Caption.isEmpty())
+        return 0;
+    return QFontMetricsF(toQFont(title.Font)).height() + kGap;
+}
+
+// The labels of the axis' ticks, each box placed by `place` from its extent and the tick's pixel,
+// then shifted into [lo, hi] along the axis; one that would overlap the last kept is left out.
+template <typename Place>
+std::vector<PlacedText> placeLabels(const AxisText& text, const AxisLayout& axis, double lo,
+                                    double hi, Place place) {
+    std::vector<PlacedText> out;
+    QRectF last;
+    for (std::size_t i = 0; i < axis.ticks.values.size(); ++i) {
+        PlacedText t{
+            text.label(axis.ticks.values[i], axis.ticks.step), {}, axis.settings.LabelsAngle};
+        const Extent e = text.extent(t.text);
+        QRectF box = place(e, axis.tickPixels[i]);
+        if (axis.vertical) {
+            box.moveTop(std::clamp(box.top(), lo, std::max(lo, hi - box.height())));
+        } else {
+            box.moveLeft(std::clamp(box.left(), lo, std::max(lo, hi - box.width())));
+        }
+        if (!out.empty() && box.intersects(last))
+            continue;
+        t.box = last = box;
+        out.push_back(t);
+    }
+    return out;
+}
+
+// Title lines, an empty one included, each take a line of the title font; returns the top of
+// what comes below them.
+double layOutTitle(const TChartTitle& title, ChartLayout& l) {
+    double top = l.bounds.top() + kMargin;
+    const double line = QFontMetricsF(toQFont(title.Font)).height();
+    for (const QString& text : title.Text) {
+        l.titleLines.push_back({text, QRectF(l.bounds.left(), top, l.bounds.width(), line), 0});
+        top += line;
+    }
+    if (!title.Text.isEmpty())
+        top += kGap;
+    return top;
+}
+
+void layOutLegend(const ChartScene& scene, ChartLayout& l, int top) {
+    const QFontMetricsF fm(toQFont(scene.look.BottomAxis.LabelsFont));
+    const int rowHeight = static_cast<int>(std::ceil(fm.height())) + 1;
+    const int room = l.bounds.bottom() - kMargin - top - 2 * kLegendPad + 1;
+    const std::vector<LegendEntry> entries = legendEntries(scene, room / rowHeight);
+    if (entries.empty())
+        return;
+
+    double textWidth = 0;
+    for (const LegendEntry& e : entries)
+        textWidth = std::max(textWidth, fm.horizontalAdvance(e.text));
+    const int natural =
+        2 * kLegendPad + kSymbolLength + kSymbolGap + static_cast<int>(std::ceil(textWidth));
+    const int width = std::min(natural, l.bounds.width() / 2);
+    const int height = 2 * kLegendPad + static_cast<int>(entries.size()) * rowHeight;
+    l.legend = QRect(l.bounds.right() - kMargin - width + 1, top, width, height);
+
+    int y = top + kLegendPad;
+    for (const LegendEntry& e : entries) {
+        const int x = l.legend.left() + kLegendPad;
+        const int mid = y + rowHeight / 2;
+        l.legendRows.push_back({e, QLine(x, mid, x + kSymbolLength - 1, mid),
+                                QRectF(x + kSymbolLength + kSymbolGap, y, textWidth, rowHeight)});
+        y += rowHeight;
+    }
+}
+
+// The bottom labels' height depends on their text only when they are turned; then the ends of
+// the range stand for all of them.
+double bottomLabelHeight(const AxisText& text, const TChartAxis& axis,
+                         std::optional<AxisRange> range) {
+    if (!range || axis.LabelsAngle % 180 == 0)
+        return text.height();
+    const double step = roundStepAtLeast(std::max(range->Max / 20 - range->Min / 20, 1e-300));
+    return text.acrossExtent(AxisTicks{step, {range->Min, range->Max}});
+}
+
+// The ticks of an axis `length` pixels long and where each meets it.
+AxisTicks chooseTicks(const AxisText& text, std::optional<AxisRange> range, double length) {
+    if (!range || length <= 0)
+        return {};
+    return chooseAxisTicks(*range, length, [&](const AxisTicks& t) { return text.alongExtent(t); });
+}
+
+void layOutBottomAxis(AxisLayout& bottom, const AxisText& text, const ChartLayout& l,
+                      double labelTop) {
+    for (double v : bottom.ticks.values)
+        bottom.tickPixels.push_back(static_cast<double>(l.mapping.pixelX(v)));
+    const double labelRight = l.legend.isEmpty() ? l.bounds.right() + 1 : l.legend.left();
+    bottom.labels = placeLabels(
+        text, bottom, l.bounds.left(), labelRight,
+        [&](Extent e, double px) { return QRectF(px - e.along / 2, labelTop, e.along, e.across); });
+}
+
+void layOutLeftAxis(AxisLayout& left, const AxisText& text, const ChartLayout& l, double labelTop) {
+    for (double v : left.ticks.values)
+        left.tickPixels.push_back(static_cast<double>(l.mapping.pixelY(v)));
+    const double labelEnd = l.plot.left() - std::max(0, left.settings.TickLength) - kGap;
+    // Above the bottom labels, which reach left of the plot's corner.
+    left.labels = placeLabels(text, left, l.bounds.top(), labelTop, [&](Extent e, double py) {
+        return QRectF(labelEnd - e.across, py - e.along / 2, e.across, e.along);
+    });
+}
+
+void layOutAxisTitles(AxisLayout& bottom, AxisLayout& left, const ChartLayout& l) {
+    if (!bottom.settings.Title.Caption.isEmpty()) {
+        const double h = titleHeight(bottom.settings.Title) - kGap;
+        bottom.title = {
+            bottom.settings.Title.Caption,
+            QRectF(l.plot.left(), l.bounds.bottom() - kMargin - h + 1, l.plot.width(), h), 0};
+    }
+    if (!left.settings.Title.Caption.isEmpty()) {
+        const double w = titleHeight(left.settings.Title) - kGap;
+        left.title = {left.settings.Title.Caption,
+                      QRectF(l.bounds.left() + kMargin, l.plot.top(), w, l.plot.height()), 90};
+    }
+}
+
+// A chart without series also has a top and a right axis, drawn with the bottom and left axes'
+// settings.
+void addFrameAxes(const ChartLook& look, ChartLayout& l) {
+    l.axes.push_back({.settings = look.BottomAxis,
+                      .vertical = false,
+                      .line = QLine(l.plot.topLeft(), l.plot.topRight())});
+    l.axes.push_back({.settings = look.LeftAxis,
+                      .vertical = true,
+                      .line = QLine(l.plot.topRight(), l.plot.bottomRight())});
+}
+
+}  // namespace
+
+ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
+    const ChartLook& look = scene.look;
+    ChartLayout l;
+    l.bounds = bounds;
+    const AxisText bottomText(look.BottomAxis, false, scene);
+    const AxisText leftText(look.LeftAxis, true, scene);
+
+    // Room for the upper half of the top label.
+    const int plotTop =
+        static_cast<int>(std::ceil(layOutTitle(look.Title, l) + leftText.height() / 2));
+    layOutLegend(scene, l, plotTop);
+    const int plotRight =
+        l.legend.isEmpty() ? bounds.right() - kMargin - kRightRoom : l.legend.left() - kLegendGap;
+    const int bottomTicks = std::max(0, look.BottomAxis.TickLength);
+    const int plotBottom = static_cast<int>(
+        std::floor(bounds.bottom() - kMargin - titleHeight(look.BottomAxis.Title) -
+                   bottomLabelHeight(bottomText, look.BottomAxis, scene.x) - kGap - bottomTicks));
+
+    // The left labels' width sets where the plot starts.
+    AxisLayout left{.settings = look.LeftAxis, .vertical = true};
+    left.ticks = chooseTicks(leftText, scene.y, plotBottom - plotTop);
+    const double leftAcross = left.ticks.values.empty() ? 0 : leftText.acrossExtent(left.ticks);
+    const int plotLeft =
+        static_cast<int>(std::ceil(bounds.left() + kMargin + titleHeight(look.LeftAxis.Title) +
+                                   leftAcross + kGap + std::max(0, look.LeftAxis.TickLength)));
+
+    if (plotRight <= plotLeft || plotBottom <= plotTop)
+        return l;
+    l.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
+    l.mapping = ChartMapping(scene.x.value_or(AxisRange{}), scene.y.value_or(AxisRange{}), l.plot);
+
+    AxisLayout bottom{.settings = look.BottomAxis,
+                      .vertical = false,
+                      .line = QLine(l.plot.bottomLeft(), l.plot.bottomRight())};
+    bottom.ticks = chooseTicks(bottomText, scene.x, l.plot.width() - 1);
+    left.line = QLine(l.plot.topLeft(), l.plot.bottomLeft());
+    const double labelTop = l.plot.bottom() + 1 + bottomTicks + kGap;
+    layOutBottomAxis(bottom, bottomText, l, labelTop);
+    layOutLeftAxis(left, leftText, l, labelTop);
+    layOutAxisTitles(bottom, left, l);
+
+    l.axes.push_back(std::move(bottom));
+    l.axes.push_back(std::move(left));
+    if (scene.series.empty())
+        addFrameAxes(look, l);
+    return l;
+}

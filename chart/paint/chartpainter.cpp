@@ -1,0 +1,134 @@
+#include "chart/paint/chartpainter.h"
+
+#include <QFontMetricsF>
+
+#include "chart/paint/chartqt.h"
+#include "chart/paint/paintersaver.h"
+#include "chart/paint/seriespainter.h"
+
+namespace {
+
+void paintText(QPainter& p, const PlacedText& t, const TChartFont& font) {
+    if (t.text.isEmpty())
+        return;
+    PainterSaver saver(p);
+    const QFont f = toQFont(font);
+    const QFontMetricsF fm(f);
+    p.setFont(f);
+    p.setPen(toQColor(font.Color));
+    const QSizeF size(fm.horizontalAdvance(t.text), fm.height());
+    p.translate(t.box.center());
+    p.rotate(-t.angle);
+    p.drawText(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size),
+               Qt::AlignCenter | Qt::TextDontClip, t.text);
+}
+
+// Pixel-centred lines: see kPixelCentre.
+void drawLine(QPainter& p, int x1, int y1, int x2, int y2) {
+    p.drawLine(QLineF(x1 + kPixelCentre, y1 + kPixelCentre, x2 + kPixelCentre, y2 + kPixelCentre));
+}
+void drawLine(QPainter& p, const QLine& l) {
+    drawLine(p, l.x1(), l.y1(), l.x2(), l.y2());
+}
+
+void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot) {
+    const TChartPen& grid = axis.settings.Grid;
+    if (!grid.Visible)
+        return;
+    p.setPen(toQPen(grid));
+    for (double at : axis.tickPixels) {
+        const int i = qRound(at);
+        if (axis.vertical) {
+            drawLine(p, plot.left(), i, plot.right(), i);
+        } else {
+            drawLine(p, i, plot.top(), i, plot.bottom());
+        }
+    }
+}
+
+// `length` pixels of tick from the axis line towards `direction` (+1 or -1 across the axis).
+void paintTicks(QPainter& p, const AxisLayout& axis, const TChartPen& pen, int length,
+                int direction) {
+    if (!pen.Visible || length <= 0)
+        return;
+    p.setPen(toQPen(pen));
+    const int from = direction, to = direction * length;
+    for (double at : axis.tickPixels) {
+        const int i = qRound(at);
+        if (axis.vertical) {
+            drawLine(p, axis.line.x1() + from, i, axis.line.x1() + to, i);
+        } else {
+            drawLine(p, i, axis.line.y1() + from, i, axis.line.y1() + to);
+        }
+    }
+}
+
+void paintAxis(QPainter& p, const AxisLayout& axis) {
+    const TChartAxis& s = axis.settings;
+    // Away from the plot is -x for a vertical axis, +y for a horizontal one.
+    const int away = axis.vertical ? -1 : 1;
+    paintTicks(p, axis, s.Ticks, s.TickLength, away);
+    paintTicks(p, axis, s.TicksInner, s.TickInnerLength, -away);
+    if (s.Axis.Visible) {
+        p.setPen(toQPen(s.Axis));
+        drawLine(p, axis.line);
+    }
+    for (const PlacedText& t : axis.labels)
+        paintText(p, t, s.LabelsFont);
+    paintText(p, axis.title, s.Title.Font);
+}
+
+void paintLegend(QPainter& p, const ChartLook& look, const ChartLayout& l) {
+    if (l.legendRows.empty())
+        return;
+    PainterSaver saver(p);
+    p.setClipRect(l.legend);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(toQPen(TChartPen{.Color = look.BottomAxis.Axis.Color}));
+    p.drawRect(QRectF(l.legend).adjusted(kPixelCentre, kPixelCentre, -kPixelCentre, -kPixelCentre));
+    const TChartFont& font = look.BottomAxis.LabelsFont;
+    p.setFont(toQFont(font));
+    for (const LegendRowLayout& row : l.legendRows) {
+        QPen symbol = toQPen(row.entry.pen, row.entry.color);
+        symbol.setCapStyle(Qt::FlatCap);  // exactly the symbol's length, whatever the width
+        p.setPen(symbol);
+        p.drawLine(QLineF(row.symbol.x1(), row.symbol.y1() + kPixelCentre, row.symbol.x2() + 1,
+                          row.symbol.y2() + kPixelCentre));
+        p.setPen(toQColor(font.Color));
+        p.drawText(row.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, row.entry.text);
+    }
+}
+
+}  // namespace
+
+void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
+    const ChartLook& look = scene.look;
+    PainterSaver saver(p);
+    p.setClipRect(l.bounds, Qt::IntersectClip);  // labels and text wider than a tiny chart
+    p.fillRect(l.bounds, toQColor(look.Color));
+    for (const PlacedText& t : l.titleLines)
+        paintText(p, t, look.Title.Font);
+    paintLegend(p, look, l);
+    if (l.plot.isEmpty())
+        return;
+
+    if (look.BackWall.Brush.Style == TBrushStyle::bsSolid) {
+        p.fillRect(l.plot, toQColor(look.BackWall.Brush.Color));
+    }
+    for (const AxisLayout& axis : l.axes)
+        paintGrid(p, axis, l.plot);
+    for (const AxisLayout& axis : l.axes)
+        paintAxis(p, axis);
+    for (const SceneSeries& s : scene.series)
+        paintSeries(p, s, l.mapping);
+}
+
+void paintRubberBand(QPainter& p, TColor panel, const QRect& box) {
+    PainterSaver saver(p);
+    const int lightness = (redOf(panel) * 3 + greenOf(panel) * 6 + blueOf(panel)) / 10;
+    QPen pen(lightness < 128 ? Qt::white : Qt::black);
+    pen.setStyle(Qt::DashLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(box).translated(kPixelCentre, kPixelCentre));
+}

@@ -1,0 +1,25 @@
+#include "chart/paint/legend.h"
+
+#include <algorithm>
+
+std::vector<LegendEntry> legendEntries(const ChartScene& scene, int maxRows) {
+    std::vector<LegendEntry> rows;
+    if (maxRows <= 0 || scene.series.empty())
+        return rows;
+    if (scene.series.size() == 1) {
+        const SceneSeries& s = scene.series.front();
+        const std::size_t n = std::min(s.points->size(), static_cast<std::size_t>(maxRows));
+        for (std::size_t i = 0; i < n; ++i) {
+            rows.push_back(
+                {formatLegendValue(s.points->ys()[i], scene.separators) + QLatin1Char(' '),
+                 s.segmentColor(i), s.pen});
+        }
+        return rows;
+    }
+    const std::size_t n = std::min(scene.series.size(), static_cast<std::size_t>(maxRows));
+    for (std::size_t i = 0; i < n; ++i) {
+        const SceneSeries& s = scene.series[i];
+        rows.push_back({s.name, s.color, s.pen});
+    }
+    return rows;
+}

@@ -1,0 +1,297 @@
+#include "chart/paint/linegeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "chart/data/clipsegment.h"
+
+namespace {
+
+// A column whose points span at least this many device rows is filled as a span.
+constexpr double kSpanRows = 3;
+
+// The positions of the lowest and highest Y in [first, last), all finite.
+MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std::size_t last) {
+    return points.extremes(first, last).value_or(MinMaxIndex::Extremes{first, first});
+}
+
+// Collects the geometry of one run, vertex by vertex, in device pixels.
+class RunBuilder {
+  public:
+    RunBuilder(LineRun& out, const PointStore& points, const LineTarget& target, QRectF clip)
+        : out_(out), points_(points), target_(target), clip_(clip) {
+        penDevice_ = std::max(1, target.penWidth) * target.dpr;
+    }
+
+    // Device x of a point, in doubles: monotone in X, which the column search needs.
+    double deviceX(std::size_t i) const {
+        return (target_.mapping.toPixelF(points_.xs()[i], 0).x() + 0.5) * target_.dpr;
+    }
+
+    // Every segment is stroked, as it comes: for lines of a few points.
+    void strokeAll() { stroked_ = true; }
+
+    // The line goes on to point i.
+    void vertex(std::size_t i) {
+        const PixelPoint p = device(i);
+        if (hasPrevious_) {
+            if (const auto s = clipSegment(
+                    previous_, p, {clip_.left(), clip_.top(), clip_.right(), clip_.bottom()})) {
+                segment(QPointF(s->from.x, s->from.y), QPointF(s->to.x, s->to.y));
+            } else {
+                joined_ = false;
+            }
+        }
+        previous_ = p;
+        hasPrevious_ = true;
+    }
+
+    // The points [first, last) of one device column, from the previous vertex on.
+    void column(std::size_t first, std::size_t last) {
+        if (last - first <= 4) {
+            for (std::size_t i = first; i < last; ++i)
+                vertex(i);
+            return;
+        }
+        const MinMaxIndex::Extremes e = extremes(points_, first, last);
+        const PixelPoint low = device(e.low), high = device(e.high);
+        const bool tall = target_.solid && low.y - high.y >= kSpanRows;
+        vertex(first);
+        if (tall) {
+            span(first, last - 1, low, high);
+            // A thin line goes on through the column, as a polyline has no ends to cap inside.
+            if (thin()) {
+                vertex(last - 1);
+            } else {
+                previous_ = device(last - 1);
+                joined_ = false;
+            }
+            return;
+        }
+        const std::size_t kept[] = {first, std::min(e.low, e.high), std::max(e.low, e.high),
+                                    last - 1};
+        for (std::size_t k = 1; k < 4; ++k) {
+            if (kept[k] != kept[k - 1])
+                vertex(kept[k]);
+        }
+    }
+
+  private:
+    bool thin() const { return penDevice_ <= 1; }
+
+    // A line of a few points, or a thin one: consecutive segments make one polyline, which sets
+    // the pixel where two of them meet once. A wide thinned one: the pixels whose centres lie
+    // within half its width of the segment, which is what a polyline with round joins covers,
+    // without the outline that is slow to fill where the line doubles back on itself.
+    void segment(QPointF from, QPointF to) {
+        if (!thin() && !stroked_) {
+            capsule(from, to);
+        } else if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
+            out_.polylines.back().append(to);
+        } else {
+            out_.polylines.push_back(QPolygonF{from, to});
+        }
+        joined_ = true;
+    }
+
+    void capsule(QPointF a, QPointF b) {
+        const double h = penDevice_ / 2;
+        const double dx = b.x() - a.x(), dy = b.y() - a.y(), length2 = dx * dx + dy * dy;
+        const double length = std::sqrt(length2);
+        const double x0 = std::ceil(std::min(a.x(), b.x()) - h - 0.5);
+        const double x1 = std::floor(std::max(a.x(), b.x()) + h - 0.5);
+        for (double x = x0; x <= x1; ++x) {
+            const double cx = x + 0.5;
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            auto take = [&](double from, double to) {
+                lo = std::min(lo, from);
+                hi = std::max(hi, to);
+            };
+            for (QPointF p : {a, b}) {
+                const double d = cx - p.x();
+                if (std::abs(d) <= h) {
+                    const double r = std::sqrt(h * h - d * d);
+                    take(p.y() - r, p.y() + r);
+                }
+            }
+            if (length2 > 0) {
+                // Along the segment: 0 <= (c - a).d <= |d|^2 and |(c - a) x d| <= h |d|, both
+                // linear in the centre's y.
+                double from = -std::numeric_limits<double>::infinity(), to = -from;
+                auto within = [&](double k, double m, double lower, double upper) {
+                    // lower <= k + m y <= upper
+                    if (m == 0) {
+                        if (k < lower || k > upper)
+                            to = from - 1;
+                        return;
+                    }
+                    double y0 = (lower - k) / m, y1 = (upper - k) / m;
+                    if (y0 > y1)
+                        std::swap(y0, y1);
+                    from = std::max(from, y0);
+                    to = std::min(to, y1);
+                };
+                const double ax = cx - a.x();
+                within(ax * dx - a.y() * dy, dy, 0, length2);
+                within(ax * dy + a.y() * dx, -dx, -h * length, h * length);
+                if (from <= to)
+                    take(from, to);
+            }
+            if (lo <= hi)
+                addSpan(x, std::ceil(lo - 0.5), std::floor(hi - 0.5));
+        }
+    }
+
+    PixelPoint device(std::size_t i) const {
+        const PixelPoint p = target_.mapping.toPixel(points_.xs()[i], points_.ys()[i]);
+        const long double dpr = target_.dpr;
+        return {(p.x + 0.5L) * dpr, (p.y + 0.5L) * dpr};
+    }
+
+    // What every segment between `first` and `last` covers, given that they run between the
+    // lowest and the highest point inside one device column.
+    void span(std::size_t first, std::size_t last, const PixelPoint& low, const PixelPoint& high) {
+        const PixelPoint ends[] = {device(first), device(last), low, high};
+        long double left = ends[0].x, right = ends[0].x;
+        for (const PixelPoint& p : ends) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+        }
+        const long double top = high.y, bottom = low.y;
+        if (thin()) {
+            // A thin polyline sets the rows that its ends round to, in the column its points
+            // lie in.
+            addSpan(std::floor(left), std::floor(top + 0.5L), std::floor(bottom + 0.5L));
+            return;
+        }
+        // A wide line the pixels whose centres lie within half its width of it, with round ends
+        // about the lowest and the highest point.
+        const long double half = penDevice_ / 2;
+        const long double x0 = std::ceil(left - half - 0.5L), x1 = std::floor(right + half - 0.5L);
+        for (long double x = x0; x <= x1; ++x) {
+            long double from = high.y, to = low.y;
+            const long double dxHigh = x + 0.5L - high.x, dxLow = x + 0.5L - low.x;
+            if (std::abs(dxHigh) <= half)
+                from -= std::sqrt(half * half - dxHigh * dxHigh);
+            if (std::abs(dxLow) <= half)
+                to += std::sqrt(half * half - dxLow * dxLow);
+            addSpan(x, std::ceil(from - 0.5L), std::floor(to - 0.5L));
+        }
+    }
+
+    // Rows y0 to y1 of column x, inside the clip.
+    void addSpan(long double x, long double y0, long double y1) {
+        y0 = std::max<long double>(y0, std::floor(clip_.top()));
+        y1 = std::min<long double>(y1, std::floor(clip_.bottom()));
+        if (y0 > y1 || x < std::floor(clip_.left()) || x > std::floor(clip_.right()))
+            return;
+        out_.spans.emplace_back(static_cast<int>(x), static_cast<int>(y0), 1,
+                                static_cast<int>(y1 - y0) + 1);
+    }
+
+    LineRun& out_;
+    const PointStore& points_;
+    const LineTarget& target_;
+    QRectF clip_;
+    double penDevice_;
+    PixelPoint previous_;
+    bool hasPrevious_ = false;
+    bool joined_ = false;  // the last segment ends where the next one starts
+    bool stroked_ = false;
+};
+
+// The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
+// neighbouring columns as one, which a dense band turns into a single rectangle.
+void mergeSpans(std::vector<QRect>& spans) {
+    std::sort(spans.begin(), spans.end(), [](const QRect& a, const QRect& b) {
+        return a.left() != b.left() ? a.left() < b.left() : a.top() < b.top();
+    });
+    std::vector<QRect> columns;
+    for (const QRect& r : spans) {
+        if (!columns.empty() && columns.back().left() == r.left() &&
+            columns.back().bottom() + 1 >= r.top()) {
+            columns.back().setBottom(std::max(columns.back().bottom(), r.bottom()));
+        } else {
+            columns.push_back(r);
+        }
+    }
+    spans.clear();
+    for (const QRect& r : columns) {
+        QRect* last = spans.empty() ? nullptr : &spans.back();
+        if (last && last->right() + 1 == r.left() && last->top() == r.top() &&
+            last->bottom() == r.bottom()) {
+            last->setRight(r.right());
+        } else {
+            spans.push_back(r);
+        }
+    }
+}
+
+void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const LineTarget& target,
+              const QRectF& clip) {
+    RunBuilder b(out, points, target, clip);
+    const std::size_t end = run.last + 1;
+    const double firstColumn = std::floor(clip.left()), lastColumn = std::floor(clip.right());
+    // Fewer points than columns: every segment as it is.
+    if (end - run.first <= static_cast<std::size_t>(4 * (lastColumn - firstColumn + 1))) {
+        b.strokeAll();
+        for (std::size_t i = run.first; i < end; ++i)
+            b.vertex(i);
+        return;
+    }
+    // The first point at or right of device x `at`, from `from` on: X is ascending.
+    auto from = [&](std::size_t i, double at) {
+        std::size_t lo = i, hi = end;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (b.deviceX(mid) < at) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo;
+    };
+    std::size_t i = from(run.first, firstColumn);
+    if (i > run.first)
+        b.vertex(i - 1);  // the line comes in from the left
+    while (i < end) {
+        const double column = std::floor(b.deviceX(i));
+        if (column > lastColumn)
+            break;
+        const std::size_t next = from(i, column + 1);
+        b.column(i, next);
+        i = next;
+    }
+    if (i < end)
+        b.vertex(i);  // and goes out to the right
+}
+
+// The device pixels of the plot and a margin beyond which no pen reaches into it: lines are cut
+// there.
+QRectF deviceClip(const LineTarget& target) {
+    const QRect& plot = target.mapping.plot();
+    const qreal dpr = target.dpr;
+    const qreal margin = (target.penWidth + 2) * dpr;
+    return QRectF(plot.left() * dpr, plot.top() * dpr, plot.width() * dpr, plot.height() * dpr)
+        .adjusted(-margin, -margin, margin, margin);
+}
+
+}  // namespace
+
+LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
+                               const LineTarget& target) {
+    LineGeometry g;
+    const QRectF clip = deviceClip(target);
+    for (const PointRun& run : runs) {
+        if (run.last <= run.first)
+            continue;
+        if (g.runs.empty() || g.runs.back().color != run.color)
+            g.runs.emplace_back().color = run.color;
+        buildRun(g.runs.back(), points, run, target, clip);
+    }
+    for (LineRun& run : g.runs)
+        mergeSpans(run.spans);
+    return g;
+}

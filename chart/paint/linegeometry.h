@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPointF>
+#include <QPolygonF>
+#include <QRect>
+#include <QRectF>
+#include <cstddef>
+#include <vector>
+
+#include "chart/data/pointstore.h"
+#include "chart/data/tcolor.h"
+#include "chart/view/chartmapping.h"
+
+// What the line of one series draws in one view, in device pixels of the painter's device:
+// per run of one colour the polylines to stroke and the pixel spans to fill. Built once per view;
+// drawing it costs about as much as the plot is wide.
+struct LineRun {
+    TColor color = clDefault;
+    std::vector<QPolygonF> polylines;
+    std::vector<QRect> spans;  // one pixel wide each
+};
+
+struct LineGeometry {
+    std::vector<LineRun> runs;
+};
+
+// Where and how wide the line is drawn: the mapping onto the plot in logical pixels, the
+// device's pixels per logical pixel, and the pen's width in logical pixels.
+struct LineTarget {
+    ChartMapping mapping;
+    qreal dpr = 1;
+    int penWidth = 1;
+    bool solid = true;  // dashed lines are never filled as spans
+};
+
+// Consecutive points [first, last] (indices) whose segments share one colour, all finite.
+struct PointRun {
+    std::size_t first = 0, last = 0;
+    TColor color = clDefault;
+    bool operator==(const PointRun&) const = default;
+};
+
+// The geometry of `runs` of `points`, whose X ascend. Per device pixel column of a run it keeps the
+// first, the lowest, the highest and the last point: the line through them covers the pixels the
+// line through all of them covers, as that one runs continuously from its first to its last point
+// and visits every height between its lowest and highest. A column whose points span several rows
+// becomes a filled span of the pen's width, which is what a dense back-and-forth line fills; a
+// wide pen's segments become the pixel spans of round-ended segments. A run of fewer points than
+// about four per column keeps every segment.
+LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
+                               const LineTarget& target);

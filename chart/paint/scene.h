@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "chart/data/pointstore.h"
+#include "chart/data/segmentcolor.h"
+#include "chart/data/tcolor.h"
+#include "chart/view/chartmapping.h"
+#include "chart/view/chartsettings.h"
+#include "chart/view/numberformat.h"
+
+class SeriesLineCache;
+
+// One series as the painting stages see it: its points and how to draw and name them.
+struct SceneSeries {
+    const PointStore* points = nullptr;
+    QString name;  // as the legend and the read-out name it
+    QString xName, yName;
+    TColor color = clDefault;  // the series colour
+    TChartPen pen;
+    bool pointColors = false;  // each segment takes the colour of the point it leads to
+    bool ascending = true;     // X kept in ascending order
+    // What the painting keeps of the line between frames; none draws without keeping anything.
+    SeriesLineCache* cache = nullptr;
+
+    // The colour of the segment from point i - 1 to point i.
+    TColor segmentColor(std::size_t i) const {
+        return ::segmentColor(*points, i, pointColors, pen.Color, color);
+    }
+};
+
+// The look of a chart, as its window describes it.
+struct ChartLook {
+    TColor Color = clWhite;  // the panel
+    TChartWall BackWall;
+    TChartTitle Title;
+    TChartAxis BottomAxis;
+    TChartAxis LeftAxis;
+};
+
+// Everything one frame of a chart draws, as values: the widget makes it, layout, legend,
+// read-out and painters read it.
+struct ChartScene {
+    ChartLook look;
+    std::vector<SceneSeries> series;
+    std::optional<AxisRange> x, y;  // the ranges the axes show; none without finite data
+    NumberSeparators separators;
+    ValueText valueText;  // how a value is read out
+};

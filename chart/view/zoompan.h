@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <optional>
+
+#include "chart/view/chartmapping.h"
+#include "chart/view/chartsettings.h"
+
+// The two axes' ranges of a view.
+struct ChartView {
+    AxisRange x, y;
+    bool operator==(const ChartView&) const = default;
+};
+
+enum class DragKind { None, Zoom, Restore };
+
+// A hand that clicks moves the mouse by a few pixels: shorter drags mean nothing.
+constexpr int kMinDragPixels = 5;
+
+// A left drag from `from` to `to` zooms when it goes right and down by at least kMinDragPixels
+// each, and restores the automatic axes when it goes that far left or up; anything shorter, a
+// click included, does neither.
+DragKind leftDragKind(QPoint from, QPoint to);
+
+// The ranges shown inside the pixel box spanned by the two corners, or none where the box leaves
+// the double range.
+std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint to);
+
+// The view of `m` moved so that the data under pixel p comes under p + delta, along the
+// directions `mode` allows; where that leaves the double range, the view stays.
+ChartView pannedView(const ChartMapping& m, QPoint delta, TPanningMode mode);
+
+// The view moved by `fx` of its width to the right and `fy` of its height upwards, along the
+// directions `mode` allows; an axis that would leave the double range stays.
+ChartView shiftedView(const ChartView& v, double fx, double fy, TPanningMode mode);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+
+#include "chartfile/numbertext/errors.h"
+
+// Names, checks and error texts for the file messages.
+namespace chartfile {
+
+// The name made absolute against the current directory, without following links; "." parts and
+// doubled slashes are dropped: "./SaveChart.txt" in /home/u -> "/home/u/SaveChart.txt".
+std::string fullPath(const std::string& name);
+
+// The system's description of an error number without trailing blanks, controls and full stops.
+std::string osErrorText(int error);
+
+// The error for a name that is not a regular file: only those hold chart data, anything else
+// (a directory, a FIFO, a device) could block or never end.
+int notRegularFileError(mode_t mode);
+
+// Checks an opened chart data file and takes the non-blocking flock `operation` (LOCK_SH or
+// LOCK_EX) on it: 0, with its status in `st`, or the error number that stops its use. The name
+// may have been replaced by something else between a look at it and the open.
+int lockRegularFile(int fd, int operation, struct stat& st);
+
+// "Cannot create file "<full path>". <error text>"
+EFCreateError createError(const std::string& name, int error);
+
+// "Cannot open file "<full path>". <error text>"
+EFOpenError openError(const std::string& name, int error);
+
+}  // namespace chartfile

@@ -1,0 +1,86 @@
+#include "chartfile/textfile/textfile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "chartfile/textfile/filedescriptor.h"
+#include "chartfile/textfile/filepath.h"
+
+namespace chartfile {
+
+TextLines splitLines(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    TextLines lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+FileDescriptor openForReading(const std::string& fileName) {
+    // Looked at before opening: opening a device can have effects of its own.
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0)
+        throw openError(fileName, errno);
+    if (!S_ISREG(st.st_mode))
+        throw openError(fileName, notRegularFileError(st.st_mode));
+
+    FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid())
+        throw openError(fileName, errno);
+    // Others may read alongside, but a writer holding the file makes the read fail.
+    if (const int error = lockRegularFile(fd.get(), LOCK_SH, st))
+        throw openError(fileName, error);
+    return fd;
+}
+
+std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,
+                     const std::string& fileName) {
+    std::size_t used = 0;
+    while (used < size) {
+        const ssize_t n = ::read(fd.get(), out + used, size - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw openError(fileName, errno);
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    return used;
+}
+
+TextLines readLines(const std::string& fileName) {
+    const FileDescriptor fd = openForReading(fileName);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw openError(fileName, errno);
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == text.size())
+            text.resize(text.size() + 4096);
+        const std::size_t n = readSome(fd, text.data() + used, text.size() - used, fileName);
+        used += n;
+        if (used < text.size())
+            break;
+    }
+    text.resize(used);
+    return splitLines(text);
+}
+
+}  // namespace chartfile

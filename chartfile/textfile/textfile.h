@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chartfile/textfile/filedescriptor.h"
+
+// Whole-file read and write of the chart data file as a list of single-byte text lines.
+namespace chartfile {
+
+using TextLines = std::vector<std::string>;
+
+// Splits read text into lines: CR LF, a lone CR and a lone LF each end a line.
+TextLines splitLines(std::string_view text);
+
+// writeText of every line followed by CR LF.
+void writeLines(const TextLines& lines, const std::string& fileName);
+
+// Makes `text` the file's whole content; throws EFCreateError or EWriteError. A failed save leaves
+// the previous file as it was: the text goes to a new file that then takes the name or, where the
+// file is rewritten in place, only into room already claimed for all of it.
+void writeText(std::string_view text, const std::string& fileName);
+
+// Opens an existing regular file for reading, shared with other readers only; throws EFOpenError.
+FileDescriptor openForReading(const std::string& fileName);
+
+// Reads up to size bytes from where the file stands, fewer only at its end; throws EFOpenError.
+std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,
+                     const std::string& fileName);
+
+// Reads the whole file and splits it into lines; throws EFOpenError.
+TextLines readLines(const std::string& fileName);
+
+}  // namespace chartfile

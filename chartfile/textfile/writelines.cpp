@@ -1,0 +1,246 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "chartfile/textfile/filedescriptor.h"
+#include "chartfile/textfile/filepath.h"
+#include "chartfile/textfile/textfile.h"
+
+// A save must never destroy the previous one: the new text goes to a temporary file beside the
+// target, reaches the disk, and only then takes the target's name. Where that cannot be done, or
+// must not be because the file has other names, the file is rewritten in place, but only once
+// the room for the new text is its own.
+namespace chartfile {
+
+namespace {
+
+constexpr int maxLinkHops = 40;
+
+std::string joinLines(const TextLines& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Up to and including the last '/', empty for a bare name.
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::optional<std::string> readLink(const std::string& path) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(n) < buffer.size())
+            return std::string(buffer.data(), n);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The file a save replaces: where the name's chain of symbolic links ends, so that the link
+// itself stays and the file it points to gets the new text.
+std::string followLinks(const std::string& fileName) {
+    std::string path = fileName;
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        const std::optional<std::string> link = readLink(path);
+        if (!link || link->empty())
+            return path;
+        path = (*link)[0] == '/' ? *link : directoryOf(path) + *link;
+    }
+    throw createError(fileName, ELOOP);
+}
+
+EWriteError writeError() {
+    return EWriteError("Stream write error");
+}
+
+// A file past the process's file-size limit fails as a full disk would. Asked before writing:
+// a write that starts at the limit, or a claim of room past it, raises SIGXFSZ, which ends the
+// program.
+void checkFileSizeLimit(std::size_t size) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size > limit.rlim_cur)
+        throw writeError();
+}
+
+// The whole text in one call: a short count is as much a failure as an error.
+void writeAll(int fd, std::string_view text) {
+    if (text.empty())
+        return;
+    checkFileSizeLimit(text.size());
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 || static_cast<std::size_t>(n) != text.size())
+        throw writeError();
+}
+
+// Success is reported only once the text is on the disk. EINVAL: the file cannot be synced.
+void syncAndClose(FileDescriptor& fd) {
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        throw writeError();
+    if (fd.close() != 0)
+        throw writeError();
+}
+
+void writeAndClose(FileDescriptor& fd, std::string_view text) {
+    writeAll(fd.get(), text);
+    syncAndClose(fd);
+}
+
+// Makes a rename or a new name durable too; a failure here loses no text.
+void syncDirectory(const std::string& path) {
+    const std::string dir = directoryOf(path);
+    FileDescriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
+}
+
+// A file this save made; removed again unless the save completes.
+struct MadeFile {
+    std::string path;
+    FileDescriptor fd;
+
+    MadeFile(std::string p, FileDescriptor f) : path(std::move(p)), fd(std::move(f)) {}
+    MadeFile(MadeFile&& other) noexcept
+        : path(std::exchange(other.path, {})), fd(std::move(other.fd)) {}
+    MadeFile& operator=(MadeFile&&) = delete;
+    ~MadeFile() {
+        fd.reset();
+        if (!path.empty())
+            ::unlink(path.c_str());
+    }
+    void keep() { path.clear(); }
+};
+
+std::optional<MadeFile> makeTempBeside(const std::string& target) {
+    const std::string dir = directoryOf(target);
+    std::string name = dir + "." + target.substr(dir.size()) + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    return MadeFile(std::move(name), FileDescriptor(fd));
+}
+
+// The new file takes the old one's place, so it takes its owner, group and permissions too. Where
+// it cannot (a file shared with others), the old file is rewritten instead so that they keep it.
+bool takeOwnerAndMode(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    return (now.st_mode & 0777) == (old.st_mode & 0777) || ::fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+// The blocks for the whole new text are claimed before the first byte is overwritten, so that a
+// full disk or a file-size limit fails the save with the old text intact. fallocate only adds
+// room, never changes a byte the file holds; what is left of a longer old text is cut off last.
+void writeInPlace(FileDescriptor& fd, std::string_view text) {
+    struct stat before {};
+    if (::fstat(fd.get(), &before) != 0)
+        throw writeError();
+    const auto size = static_cast<off_t>(text.size());
+    checkFileSizeLimit(text.size());
+    if (size > 0 && ::fallocate(fd.get(), 0, 0, size) != 0) {
+        // A claim granted in part may have lengthened the file with zeros.
+        struct stat now {};
+        if (::fstat(fd.get(), &now) == 0 && now.st_size > before.st_size)
+            (void)::ftruncate(fd.get(), before.st_size);
+        throw writeError();
+    }
+    writeAll(fd.get(), text);
+    if (::ftruncate(fd.get(), size) != 0)
+        throw writeError();
+    syncAndClose(fd);
+}
+
+void replaceFile(const std::string& fileName, const std::string& target, std::string_view text) {
+    FileDescriptor old(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!old.valid())
+        throw createError(fileName, errno);
+    struct stat st {};
+    // Held until the new text has taken over: a file another program holds is not replaced.
+    if (const int error = lockRegularFile(old.get(), LOCK_EX, st))
+        throw createError(fileName, error);
+
+    // Renaming a new file over one name would part it from the file's other names.
+    std::optional<MadeFile> temp = st.st_nlink > 1 ? std::nullopt : makeTempBeside(target);
+    if (temp && takeOwnerAndMode(temp->fd.get(), st)) {
+        writeAndClose(temp->fd, text);
+        if (::rename(temp->path.c_str(), target.c_str()) == 0) {
+            temp->keep();
+            syncDirectory(target);
+            return;
+        }
+        // Renaming can be refused where writing is not (a sticky directory, another owner).
+    }
+    writeInPlace(old, text);
+}
+
+// False when the file appeared meanwhile.
+bool createFile(const std::string& fileName, const std::string& target, std::string_view text) {
+    FileDescriptor fd(::open(
+        target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
+        if (errno == EEXIST)
+            return false;
+        throw createError(fileName, errno);
+    }
+    // There was no file before, so a failed save leaves none.
+    MadeFile made(target, std::move(fd));
+    if (::flock(made.fd.get(), LOCK_EX | LOCK_NB) != 0)
+        throw createError(fileName, errno);
+    writeAndClose(made.fd, text);
+    made.keep();
+    syncDirectory(target);
+    return true;
+}
+
+}  // namespace
+
+void writeLines(const TextLines& lines, const std::string& fileName) {
+    writeText(joinLines(lines), fileName);
+}
+
+void writeText(std::string_view text, const std::string& fileName) {
+    const std::string target = followLinks(fileName);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0) {
+            // Looked at before opening: opening a device can have effects of its own.
+            if (!S_ISREG(st.st_mode))
+                throw createError(fileName, notRegularFileError(st.st_mode));
+            replaceFile(fileName, target, text);
+            return;
+        }
+        if (errno != ENOENT)
+            throw createError(fileName, errno);
+        if (createFile(fileName, target, text))
+            return;
+    }
+    throw createError(fileName, EEXIST);
+}
+
+}  // namespace chartfile
