@@ -42,8 +42,11 @@ TEST(LineRuns, SplitAtColourChangesAndGaps) {
         PointStore points;
         for (std::size_t i = 0; i < c.ys.size(); ++i)
             points.add(static_cast<double>(i), c.ys[i], c.colors[i], PointStore::Placement::byX);
-        const SceneSeries s{
-            .points = &points, .color = own, .pen = {.Color = own}, .pointColors = c.pointColors};
+        SceneSeries s;
+        s.points = &points;
+        s.color = own;
+        s.pen.Color = own;
+        s.pointColors = c.pointColors;
         EXPECT_EQ(lineRuns(s), c.want) << c.name;
     }
 }
