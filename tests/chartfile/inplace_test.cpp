@@ -242,6 +242,50 @@ std::string ext4NoFreeInodeAndTooLittleSpace(const TempDir& dir, const std::stri
     return withoutFreeInodes(dir, old, child, true, 8192);
 }
 
+// An ext2 image on a loop device (root only), seen by this process only: its files take no
+// fallocate, so room is claimed block by block.
+std::string mountExt2(const TempDir& dir, const Child& child) {
+    if (const std::string reason = enterMountNamespace(); !reason.empty())
+        child.skip(reason);
+    const std::string mountPoint = dir.file("ext2");
+    std::filesystem::create_directory(mountPoint);
+    const std::string image = dir.file("ext2.img");
+    writeBytes(image, "");
+    std::filesystem::resize_file(image, 2 << 20);
+    if (std::system(("mkfs.ext2 -q -F -b 1024 " + image + " >/dev/null 2>&1").c_str()) != 0)
+        child.skip("mkfs.ext2 cannot make an image (Debian package e2fsprogs)");
+    if (std::system(("mount -o loop " + image + " " + mountPoint + " 2>/dev/null").c_str()) != 0)
+        child.skip("cannot mount an image on a loop device (needs root and /dev/loop*)");
+    return mountPoint;
+}
+
+// A file with a second name on ext2, with `spaceLeft` bytes free unless that is negative.
+std::string ext2HardLinkedWith(const TempDir& dir, const std::string& old, const Child& child,
+                               off_t spaceLeft) {
+    const std::string mountPoint = mountExt2(dir, child);
+    const std::string path = mountPoint + "/SaveChart.txt";
+    writeBytes(path, old);
+    if (::link(path.c_str(), (mountPoint + "/other name").c_str()) != 0)
+        child.skip("cannot link on the image");
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    const bool claims = fd >= 0 && ::fallocate(fd, 0, 0, 1) == 0;
+    ::close(fd);
+    if (claims)
+        child.skip("this system's ext2 takes fallocate, so the case shows nothing");
+    if (spaceLeft >= 0)
+        useUpSpace(mountPoint + "/space", spaceLeft);
+    return path;
+}
+
+std::string ext2HardLinked(const TempDir& dir, const std::string& old, const Child& child) {
+    return ext2HardLinkedWith(dir, old, child, -1);
+}
+
+std::string ext2HardLinkedAndTooLittleSpace(const TempDir& dir, const std::string& old,
+                                            const Child& child) {
+    return ext2HardLinkedWith(dir, old, child, 8192);
+}
+
 struct Case {
     const char* name;
     Arrange arrange;
@@ -343,8 +387,11 @@ TEST_P(InPlaceSave, GivesTheNewTextOrLeavesTheOldOne) {
             EXPECT_EQ(mismatch(readBytes(path), joined(newText(c.newLines))), "");
         }
         EXPECT_TRUE(stateOf(path) == before) << "the file was replaced, or a name came or went";
-        if (c.arrange == hardLinked) {
-            EXPECT_EQ(mismatch(readBytes(dir.file("other name")), readBytes(path)), "");
+        if (c.arrange == hardLinked || c.arrange == ext2HardLinked ||
+            c.arrange == ext2HardLinkedAndTooLittleSpace) {
+            const std::string other =
+                std::filesystem::path(path).replace_filename("other name").string();
+            EXPECT_EQ(mismatch(readBytes(other), readBytes(path)), "");
         }
     });
     // A read-only folder of the case would keep TempDir from removing what is in it.
@@ -370,5 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoFreeInodeNorSpaceForAShorterText", noFreeInodeNorSpace, 17100, 2, false, false},
         Case{"Ext4NoFreeInode", ext4NoFreeInode, 3692, 300, false, false},
         Case{"Ext4NoFreeInodeAndTooLittleSpace", ext4NoFreeInodeAndTooLittleSpace, 3692, 300, false,
-             true}),
+             true},
+        Case{"Ext2HardLinkWithoutFallocate", ext2HardLinked, 3692, 300, false, false},
+        Case{"Ext2HardLinkWithoutFallocateAndTooLittleSpace", ext2HardLinkedAndTooLittleSpace, 3692,
+             300, false, true},
+        Case{"Ext2HardLinkWithoutFallocateAtTheSizeLimit", ext2HardLinked, 3692, 300, true, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
