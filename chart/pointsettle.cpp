@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <utility>
 
 #include "pointstore.h"
 
@@ -33,18 +33,27 @@ bool PointStore::holdsBack(std::span<const double> xs, Placement placement) cons
 
 void PointStore::holdBack(std::span<const double> xs, std::span<const double> ys, TColor color) {
     const std::size_t start = xs_.size(), n = xs.size();
+    const auto strictlyFalling = [&] {
+        for (std::size_t i = 1; i < n; ++i)
+            if (!(xs[i] < xs[i - 1]))
+                return false;
+        return true;
+    };
     if (std::is_sorted(xs.begin(), xs.end())) {
         xs_.insert(xs_.end(), xs.begin(), xs.end());
         ys_.insert(ys_.end(), ys.begin(), ys.end());
+    } else if (strictlyFalling()) {
+        // No equal X whose order turning round could change.
+        xs_.insert(xs_.end(), xs.rbegin(), xs.rend());
+        ys_.insert(ys_.end(), ys.rbegin(), ys.rend());
     } else {
-        std::vector<std::size_t> order(n);
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return xs[a] < xs[b]; });
-        xs_.reserve(start + n);
-        ys_.reserve(start + n);
-        for (std::size_t i : order) {
-            xs_.push_back(xs[i]);
+        // Equal X ordered by arrival: every key differs, so an unstable sort is stable here.
+        std::vector<std::pair<double, std::size_t>> order(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = {xs[i], i};
+        std::sort(order.begin(), order.end());
+        for (const auto& [x, i] : order) {
+            xs_.push_back(x);
             ys_.push_back(ys[i]);
         }
     }
