@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -423,3 +426,99 @@ INSTANTIATE_TEST_SUITE_P(
              300, false, true},
         Case{"Ext2HardLinkWithoutFallocateAtTheSizeLimit", ext2HardLinked, 3692, 300, true, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+namespace {
+
+using Attributes = std::map<std::string, std::string>;
+
+Attributes attributesOf(const std::string& path) {
+    Attributes out;
+    std::string names(4096, '\0');
+    const ssize_t n = ::listxattr(path.c_str(), names.data(), names.size());
+    for (std::size_t at = 0; n > 0 && at < static_cast<std::size_t>(n);
+         at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        std::string value(4096, '\0');
+        const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+        value.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        out[name] = value;
+    }
+    return out;
+}
+
+// An access list in the system's stored form: a version, then tag, permissions and id per entry.
+std::string accessList(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+    std::string out;
+    const auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const auto& [tag, perm, id] : entries) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return out;
+}
+
+constexpr std::uint32_t userObj = 0x01, user = 0x02, groupObj = 0x04, mask = 0x10, other = 0x20,
+                        noId = 0xFFFFFFFF;
+
+}  // namespace
+
+// A save that replaces the file gives the new one exactly the old one's extended attributes,
+// whatever the folder would give a new file.
+TEST(ReplacingSave, KeepsTheExtendedAttributes) {
+    TempDir dir;
+    const ChildOutcome outcome = inChild([&](const Child& child) {
+        const std::string folder = dir.file("fs");
+        std::filesystem::create_directory(folder);
+        mountSmallFilesystem(dir, folder, true, child);
+        const std::string inherited = accessList({{userObj, 7, noId},
+                                                  {user, 7, 1234},
+                                                  {groupObj, 5, noId},
+                                                  {mask, 7, noId},
+                                                  {other, 5, noId}});
+        if (::setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(),
+                       inherited.size(), 0) != 0)
+            child.skip(std::string("no access lists here: ") + std::strerror(errno));
+        const std::string own = accessList({{userObj, 6, noId},
+                                            {user, 4, 65534},
+                                            {groupObj, 4, noId},
+                                            {mask, 4, noId},
+                                            {other, 0, noId}});
+        const struct {
+            const char* name;
+            Attributes attributes;
+        } cases[] = {
+            {"user attribute and access list",
+             {{"user.vemolin", "kept"}, {"system.posix_acl_access", own}}},
+            {"none, where the folder would give a list", {}},
+        };
+        for (const auto& c : cases) {
+            const std::string path = folder + "/SaveChart.txt";
+            std::filesystem::remove(path);
+            writeBytes(path, oldText(3692));
+            ::chmod(path.c_str(), 0640);
+            ::removexattr(path.c_str(), "system.posix_acl_access");
+            for (const auto& [name, value] : c.attributes)
+                if (::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
+                    child.skip("cannot set " + name + ": " + std::strerror(errno));
+            const Attributes before = attributesOf(path);
+            struct stat old {};
+            ::stat(path.c_str(), &old);
+
+            chartfile::writeLines(newText(300), path);
+            struct stat now {};
+            ::stat(path.c_str(), &now);
+            EXPECT_NE(now.st_ino, old.st_ino) << c.name << ": not replaced";
+            EXPECT_EQ(now.st_mode, old.st_mode) << c.name;
+            EXPECT_EQ(attributesOf(path), before) << c.name;
+            EXPECT_EQ(mismatch(readBytes(path), joined(newText(300))), "") << c.name;
+        }
+    });
+    if (!outcome.skipped.empty())
+        GTEST_SKIP() << outcome.skipped;
+    EXPECT_TRUE(outcome.passed) << "the child's checks failed (above)";
+}
