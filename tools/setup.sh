@@ -3,7 +3,7 @@
 
 base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales locales-all libxcb1-dev
-  imagemagick desktop-file-utils appstream groff-base)
+  imagemagick desktop-file-utils appstream groff-base e2fsprogs)
 # Only the benchmarks need these (tools/bench).
 bench_packages=(libfast-float-dev libqcustomplot-dev python3-numpy python3-pandas)
 # Only the fuzzing needs these (tools/fuzz): clang and its libFuzzer and sanitizer run-times.
