@@ -3,7 +3,7 @@
 # without any display; with no display to open, or a window system that does not start, one line
 # and exit code 1; Qt's own options still start the program.
 # Usage: commandline.sh PROGRAM VERSION
-set -uo pipefail
+set -euo pipefail
 program=$1
 version=$2
 failures=0
@@ -17,10 +17,10 @@ trap 'rm -f "$out" "$err"' EXIT
 check() {
     local name=$1 want_code=$2 want_out_lines=$3 want_err_lines=$4
     shift 4
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$out" 2>"$err" </dev/null
-    local code=$? out_lines err_lines
+    local code=0 out_lines err_lines
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$out" 2>"$err" </dev/null || code=$?
     out_lines=$(wc -l <"$out")
-    err_lines=$(grep -cv 'XDG_RUNTIME_DIR' "$err")
+    err_lines=$(grep -cv 'XDG_RUNTIME_DIR' "$err") || true  # grep -c fails when it counts 0
     if [ "$code" -ne "$want_code" ] || { [ "$want_out_lines" != any ] && [ "$out_lines" -ne "$want_out_lines" ]; } ||
         { [ "$want_err_lines" != any ] && [ "$err_lines" -ne "$want_err_lines" ]; }; then
         echo "FAIL: $name: exit $code (want $want_code), $out_lines output lines" \
