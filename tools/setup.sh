@@ -9,7 +9,8 @@
 program_packages=(g++ cmake make qt6-base-dev qt6-wayland)
 # The tests (tools/test), on top of the program's.
 test_packages=(pkg-config libgtest-dev libgmock-dev libxcb1-dev fonts-dejavu-core xvfb xauth xdotool
-  x11-apps x11-utils locales locales-all imagemagick desktop-file-utils appstream groff-base shellcheck)
+  x11-apps x11-utils locales locales-all imagemagick desktop-file-utils appstream groff-base shellcheck
+  weston)
 # Only the screenshot needs these (tools/screenshot), on top of the program's.
 screenshot_packages=(fonts-dejavu-core)
 # Only the benchmarks need these (tools/bench), on top of the program's.
