@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end with a real window: starts the built program in an empty folder under Xvfb (no window
-# manager), drives the menu with the keyboard as a user would, checks the saved file, loads it back,
-# closes the window and checks that the program ends by itself. Keeps a picture of the window and
-# the saved file.
+# manager), checks the window's class and icon, drives the menu with the keyboard as a user would,
+# checks the saved file, loads it back, closes the window and checks that the program ends by
+# itself. Keeps a picture of the window and the saved file.
 # Usage: e2e.sh PROGRAM X11CLOSE ARTEFACT_DIR
 set -euo pipefail
 
@@ -61,13 +61,20 @@ menu_command() {
 cd "$work"
 "$program" &
 pid=$!
-window=$(timeout 20 xdotool search --sync --name '^Test vemolin\.\.\.$' | head -n 1) ||
+# sed, unlike head, reads to the end: xdotool never writes into a closed pipe.
+window=$(timeout 20 xdotool search --sync --name '^Test vemolin\.\.\.$' | sed -n 1p) ||
     fail "the main window did not appear"
 sleep 0.5
 
 geometry=$(xdotool getwindowgeometry "$window")
 grep -q 'Position: 442,49' <<<"$geometry" || fail "window not at 442,49: $geometry"
 grep -q 'Geometry: 600x800' <<<"$geometry" || fail "window not 600x800: $geometry"
+# A dock matches the window to its launcher by its class (the desktop entry's StartupWMClass is
+# the program's name) and shows the window's own icon.
+class=$(xprop -id "$window" -notype -f WM_CLASS 8s ' $0 $1\n' WM_CLASS)
+[ "$class" = 'WM_CLASS "vemolin" "vemolin"' ] || fail "the window's class is not vemolin: $class"
+icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0x$1\n' _NET_WM_ICON)
+[[ $icon =~ ^_NET_WM_ICON\ [1-9][0-9]*x[1-9][0-9]*$ ]] || fail "the window carries no icon: $icon"
 
 menu_command 0  # Save
 wait_for 100 file_complete || fail "SaveChart.txt is not 17,319 bytes: $(ls -l)"
