@@ -2,37 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <charconv>
-#include <cstdint>
-#include <cstring>
-#include <string>
+#include "tests/support/doublebits.h"
 
-#include "chartfile/numbertext/extendedbits.h"
-
-// Exact comparison of doubles and extended values, with hexfloat and full decimal on failure.
-namespace testutil {
-
-inline std::string describe(double v) {
-    char hex[40], dec[40];
-    const auto h = std::to_chars(hex, hex + sizeof hex, v, std::chars_format::hex);
-    const auto d = std::to_chars(dec, dec + sizeof dec, v, std::chars_format::general, 17);
-    return std::string(hex, h.ptr) + " (" + std::string(dec, d.ptr) + ")";
-}
-
-inline std::string describe(long double v) {
-    char hex[60], dec[60];
-    const auto h = std::to_chars(hex, hex + sizeof hex, v, std::chars_format::hex);
-    const auto d = std::to_chars(dec, dec + sizeof dec, v, std::chars_format::general, 21);
-    return std::string(hex, h.ptr) + " (" + std::string(dec, d.ptr) + ")";
-}
-
-inline double fromBits(std::uint64_t bits) {
-    return std::bit_cast<double>(bits);
-}
+// Exact comparison of doubles and extended values as GoogleTest assertions, with hexfloat and
+// full decimal on failure. See doublebits.h for the two meanings.
+namespace testsupport {
 
 inline ::testing::AssertionResult sameBits(double expected, double actual) {
-    if (std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual)) {
+    if (bitsEqual(expected, actual)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
@@ -40,13 +17,19 @@ inline ::testing::AssertionResult sameBits(double expected, double actual) {
 }
 
 inline ::testing::AssertionResult sameBits(long double expected, long double actual) {
-    const chartfile::ExtendedParts e = chartfile::extendedParts(expected);
-    const chartfile::ExtendedParts a = chartfile::extendedParts(actual);
-    if (e.negative == a.negative && e.exponent == a.exponent && e.significand == a.significand) {
+    if (bitsEqual(expected, actual)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
            << "expected " << describe(expected) << ", got " << describe(actual);
 }
 
-}  // namespace testutil
+// Equal as numbers and of the same sign: a NaN never passes.
+inline ::testing::AssertionResult sameValueAndSign(double got, double want) {
+    if (equalWithSign(got, want)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got " << describe(got) << ", want " << describe(want);
+}
+
+}  // namespace testsupport

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "tests/support/qt/offscreenapp.h"
 
-// Widget tests run without a display unless a platform is named.
+// The main of widget tests: an application object first, then GoogleTest.
 int main(int argc, char* argv[]) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
