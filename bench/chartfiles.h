@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,18 +41,5 @@ inline std::size_t writeFile(const std::filesystem::path& file, long lines, int 
     }
     return bytes;
 }
-
-// A folder of the benchmark's own for its files, removed again at exit.
-struct BenchDir {
-    std::filesystem::path path;
-    BenchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "load-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        path = pattern;
-    }
-    ~BenchDir() { std::filesystem::remove_all(path); }
-};
 
 }  // namespace benchfiles

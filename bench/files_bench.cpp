@@ -1,6 +1,7 @@
 // Load and Save of big chart data files, each beside its peer: a one-thread read, split and
 // fast_float parse into columns for Load, an fprintf("%.15g ") loop for Save. Wall-clock time, as
-// Load and Save use every core.
+// Load and Save use every core. Load's time should also grow linearly with the file's size,
+// whether the size comes from many lines or from long ones.
 
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
@@ -19,12 +20,14 @@
 #include "chartfile/loadchart.h"
 #include "chartfile/savechart.h"
 #include "chartfiles.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
+// A folder of the benchmark's own for its files, removed again at exit.
 const std::filesystem::path& ownDir() {
-    static const benchfiles::BenchDir dir;
-    return dir.path;
+    static const TempDir dir;
+    return dir.path();
 }
 
 // The file from VEMOLIN_BENCH_FILES when tools/bench made it there (so that the Python peers read
@@ -141,7 +144,14 @@ void loadFiles(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(BM_load_file)->Apply(loadFiles);
+// Many lines of few columns, and few lines of many columns, each at two sizes or more to show the
+// growth.
+void growthFiles(benchmark::internal::Benchmark* b) {
+    b->Args({50'000, 30})->Args({10, 5'000})->Args({10, 10'000});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles);
 BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
 BENCHMARK(BM_save_file)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_save_fprintf)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Load and Save of big chart data files against their peers in one run, as one table:
-# figure, peer, ratio, goal, met or not. Usage: files_report.sh BUILD_DIR (a Release build with
+# figure, peer, ratio, goal, met or not; then Load's growth with the file's size. Usage: files_report.sh BUILD_DIR (a Release build with
 # the benchmarks). The files are made in a temporary folder and removed again.
 set -euo pipefail
 build=$1
@@ -81,4 +81,27 @@ header = ("figure", "value", "peer", "peer value", "ratio", "goal", "")
 widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
 for r in [header] + rows:
     print("  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip())
+
+# Load's time should grow with the file's size alone, whether it comes from lines or columns.
+def load_ms(shape):
+    lines, columns = shape.split("x")
+    return bench.get(f"BM_load_file/{lines}/{columns}")
+
+def values(shape):
+    lines, columns = shape.split("x")
+    return int(lines) * (int(columns) + 1)
+
+print("\nLoad growth (wall-clock medians of 3; in brackets the time and the number of values, "
+      "each as a multiple of the row's first file)")
+for shapes in (("50000x30", "100000x30"), ("10x5000", "10x10000", "20x10000")):
+    base = load_ms(shapes[0])
+    cells = []
+    for shape in shapes:
+        t = load_ms(shape)
+        if t is None or base is None:
+            cells.append(f"{shape} -")
+        else:
+            cells.append(f"{shape} {t:.1f} ms ({t / base:.2f}x time, "
+                         f"{values(shape) / values(shapes[0]):.2f}x values)")
+    print("   ".join(cells))
 PY

@@ -3,13 +3,13 @@
 
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QWidget>
 #include <cstdio>
 
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "chartfile/loadchart.h"
+#include "tests/support/qt/offscreenapp.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ long peakKilobytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: load_rss FILE\n");
         return 2;

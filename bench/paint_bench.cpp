@@ -16,6 +16,7 @@
 
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
+#include "tests/support/qt/styledchart.h"
 
 namespace {
 
@@ -45,12 +46,7 @@ struct Chart {
 
     template <typename Series>
     Chart(const benchmark::State& state, int width, Series*) {
-        chart->Color = clBlack;
-        chart->BackWall.Brush.Style = TBrushStyle::bsClear;
-        chart->Title.Text = QStringList{QString()};
-        chart->BottomAxis.Axis.Color = chart->LeftAxis.Axis.Color = clSilver;
-        chart->BottomAxis.LabelsFont.Color = chart->LeftAxis.LabelsFont.Color = clWhite;
-        chart->LeftAxis.LabelsAngle = 90;
+        styleAsProgram(*chart);
         auto* s = new Series(&owner);
         s->setParentChart(chart);
         const Points p = makePoints(state.range(0), state.range(1));

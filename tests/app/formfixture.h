@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "app/tform1.h"
+#include "tests/support/tempdir.h"
 
 // A main window made in an empty temporary folder, the current directory while the test runs.
 class FormTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
         previous_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+        ASSERT_TRUE(QDir::setCurrent(folder()));
         form_ = std::make_unique<TForm1>();
     }
     void TearDown() override {
@@ -23,10 +22,12 @@ class FormTest : public ::testing::Test {
     }
 
     TForm1& form() { return *form_; }
-    QString pathOf(const QString& name) const { return QDir(dir_.path()).absoluteFilePath(name); }
+    QString pathOf(const QString& name) const { return QDir(folder()).absoluteFilePath(name); }
 
   private:
-    QTemporaryDir dir_;
+    QString folder() const { return QString::fromStdString(dir_.path().string()); }
+
+    TempDir dir_;
     QString previous_;
     std::unique_ptr<TForm1> form_;
 };

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "chartfixture.h"
+#include "tests/support/qt/styledchart.h"
 
 // Synthesized input for a chart view, delivered at once as the window would deliver it.
 

@@ -109,8 +109,8 @@ TEST_P(LoadCases, SeriesAndOutcome) {
         const std::vector<Point> points = loadtest::pointsOf(*chart->Series(static_cast<int>(k)));
         ASSERT_EQ(points.size(), c.series[k].size()) << "series " << k;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            EXPECT_TRUE(loadtest::sameDouble(points[i].x, c.series[k][i].x)) << k << ":" << i;
-            EXPECT_TRUE(loadtest::sameDouble(points[i].y, c.series[k][i].y)) << k << ":" << i;
+            EXPECT_TRUE(loadtest::sameValueAndSign(points[i].x, c.series[k][i].x)) << k << ":" << i;
+            EXPECT_TRUE(loadtest::sameValueAndSign(points[i].y, c.series[k][i].y)) << k << ":" << i;
         }
     }
     expectPointColours();

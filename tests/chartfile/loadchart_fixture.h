@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,8 +13,14 @@
 #include "chart/tchartseries.h"
 #include "chartfile/loadchart.h"
 #include "chartfile/numbertext/errors.h"
+#include "tests/support/exactdouble.h"
+#include "tests/support/qt/styledchart.h"
+#include "tests/support/tempdir.h"
 
 namespace loadtest {
+
+// Loaded values are compared as numbers with their sign: 0 and -0 differ, no NaN passes.
+using testsupport::sameValueAndSign;
 
 struct Point {
     double x, y;
@@ -28,12 +31,6 @@ struct Outcome {
     std::string kind, message;
 };
 
-inline std::string describe(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a (%.17g)", v, v);
-    return buf;
-}
-
 inline std::vector<Point> pointsOf(const TChartSeries& s) {
     std::vector<Point> out;
     for (std::size_t i = 0; i < s.Count(); ++i)
@@ -41,36 +38,20 @@ inline std::vector<Point> pointsOf(const TChartSeries& s) {
     return out;
 }
 
-// Exact comparison of doubles, printing both in hexfloat and full decimal on failure.
-inline ::testing::AssertionResult sameDouble(double got, double want) {
-    if (got == want && std::signbit(got) == std::signbit(want)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "got " << describe(got) << ", want " << describe(want);
-}
-
-// A window owning a chart styled as the lower view (black panel, back wall unset), working in a
-// fresh temporary directory that is also the current directory, as "Load" reads a bare file name.
+// A window owning a chart styled as the program's views (black panel, back wall unset), working in
+// a fresh temporary directory that is also the current directory, as "Load" reads a bare file name.
 class LoadFixture : public ::testing::Test {
   public:
     static constexpr const char* kFile = "SaveChart.txt";
 
   protected:
     LoadFixture() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "loadchart-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        dir_ = std::filesystem::canonical(pattern);
-        oldCwd_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
-        chart->Color = clBlack;
+        styleAsProgram(*chart);
     }
 
-    ~LoadFixture() override {
-        std::filesystem::current_path(oldCwd_);
-        std::filesystem::remove_all(dir_);
-    }
+    // Back in the old directory before the temporary one goes.
+    ~LoadFixture() override { std::filesystem::current_path(oldCwd_); }
 
     void writeFile(const std::string& bytes) {
         std::ofstream out(dir_ / kFile, std::ios::binary | std::ios::trunc);
@@ -122,7 +103,9 @@ class LoadFixture : public ::testing::Test {
     TChart* chart = new TChart(&window);
 
   private:
-    std::filesystem::path dir_, oldCwd_;
+    TempDir temp_;
+    std::filesystem::path dir_ = std::filesystem::canonical(temp_.path());
+    std::filesystem::path oldCwd_ = std::filesystem::current_path();
 };
 
 }  // namespace loadtest

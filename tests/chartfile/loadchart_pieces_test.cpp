@@ -12,7 +12,7 @@
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/textfile/textfile.h"
 #include "loadchart_fixture.h"
-#include "samplefill.h"
+#include "tests/support/qt/samplefill.h"
 
 // A load cut into pieces taken apart side by side gives exactly what reading the lines one after
 // the other gives: the same series, points and error, wherever the pieces' edges fall.
@@ -21,7 +21,7 @@ namespace {
 using loadtest::LoadFixture;
 using loadtest::Outcome;
 using loadtest::Point;
-using loadtest::sameDouble;
+using loadtest::sameValueAndSign;
 
 struct Expected {
     std::vector<std::vector<Point>> series;
@@ -201,8 +201,8 @@ TEST_P(PiecesTest, GiveTheLineByLineResult) {
             const std::vector<Point> points = loadtest::pointsOf(*chart->Series(k));
             ASSERT_EQ(points.size(), want.series[k].size()) << "series " << k;
             for (std::size_t i = 0; i < points.size(); ++i) {
-                ASSERT_TRUE(sameDouble(points[i].x, want.series[k][i].x)) << k << ", " << i;
-                ASSERT_TRUE(sameDouble(points[i].y, want.series[k][i].y)) << k << ", " << i;
+                ASSERT_TRUE(sameValueAndSign(points[i].x, want.series[k][i].x)) << k << ", " << i;
+                ASSERT_TRUE(sameValueAndSign(points[i].y, want.series[k][i].y)) << k << ", " << i;
             }
         }
         expectPointColours();

@@ -10,14 +10,14 @@
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/savechart.h"
 #include "loadchart_fixture.h"
-#include "samplefill.h"
+#include "tests/support/qt/samplefill.h"
 
 namespace {
 
 using loadtest::LoadFixture;
 using loadtest::Outcome;
 using loadtest::Point;
-using loadtest::sameDouble;
+using loadtest::sameValueAndSign;
 
 // The file "Save" writes right after start-up: per line X, then the three sample curves as the
 // upper chart stores them, each value in number text followed by one space.
@@ -97,16 +97,16 @@ TEST_F(LoadChart, StartupFileGivesThreeLineSeriesShiftedByTheirColumn) {
         EXPECT_EQ(s->SeriesColor(), colours[static_cast<std::size_t>(k)]);
         ASSERT_EQ(s->Count(), 301u);
         for (std::size_t i = 0; i < 301; ++i) {
-            ASSERT_TRUE(sameDouble(s->XValues()[i], static_cast<double>(i))) << k << ":" << i;
+            ASSERT_TRUE(sameValueAndSign(s->XValues()[i], static_cast<double>(i))) << k << ":" << i;
             // The value as the text reads back, shifted in extended precision.
             const double y = readBack(file.cells[i][static_cast<std::size_t>(k) + 1]);
             const double want = static_cast<double>(static_cast<long double>(y) + k);
-            ASSERT_TRUE(sameDouble(s->YValues()[i], want)) << k << ":" << i;
+            ASSERT_TRUE(sameValueAndSign(s->YValues()[i], want)) << k << ":" << i;
         }
     }
-    EXPECT_TRUE(sameDouble(chart->Series(0)->YValues()[1], 0.279025894976501));
-    EXPECT_TRUE(sameDouble(chart->Series(1)->YValues()[0], 1));
-    EXPECT_TRUE(sameDouble(chart->Series(2)->YValues()[0], 6));
+    EXPECT_TRUE(sameValueAndSign(chart->Series(0)->YValues()[1], 0.279025894976501));
+    EXPECT_TRUE(sameValueAndSign(chart->Series(1)->YValues()[0], 1));
+    EXPECT_TRUE(sameValueAndSign(chart->Series(2)->YValues()[0], 6));
     EXPECT_EQ(chart->Series(0)->ValueColor(0), 0x0000FFu);
     EXPECT_EQ(chart->Series(1)->ValueColor(0), 0x000100u);
     EXPECT_EQ(chart->Series(2)->ValueColor(0), 0x000101u);
@@ -127,8 +127,8 @@ TEST_F(LoadChart, LoadingTwiceGivesTheSameAsOnce) {
     for (std::size_t k = 0; k < once.points.size(); ++k) {
         ASSERT_EQ(twice.points[k].size(), once.points[k].size());
         for (std::size_t i = 0; i < once.points[k].size(); ++i) {
-            ASSERT_TRUE(sameDouble(twice.points[k][i].x, once.points[k][i].x));
-            ASSERT_TRUE(sameDouble(twice.points[k][i].y, once.points[k][i].y));
+            ASSERT_TRUE(sameValueAndSign(twice.points[k][i].x, once.points[k][i].x));
+            ASSERT_TRUE(sameValueAndSign(twice.points[k][i].y, once.points[k][i].y));
         }
     }
     // The window owns just the series on the chart, the old ones are gone.
@@ -175,7 +175,7 @@ TEST_F(LoadChart, SeriesBeyondThePaletteWrapToRedAndKeepNumberedPointColours) {
         const TChartSeries& s = *chart->Series(k);
         EXPECT_EQ(s.SeriesColor(), want[static_cast<std::size_t>(k)]) << k;
         ASSERT_EQ(s.Count(), 1u);
-        EXPECT_TRUE(sameDouble(s.YValues()[0], k));
+        EXPECT_TRUE(sameValueAndSign(s.YValues()[0], k));
         EXPECT_EQ(s.ValueColor(0), static_cast<TColor>(255 + k));
     }
 }
@@ -188,13 +188,13 @@ TEST_F(LoadChart, ShiftIsAddedInExtendedPrecisionAndRoundedOnce) {
     ASSERT_EQ(static_cast<double>(static_cast<long double>(y) + 1), 1.0);
     char text[64];
     std::snprintf(text, sizeof text, "%.20e", y);
-    ASSERT_TRUE(sameDouble(readBack(text), y)) << text;
+    ASSERT_TRUE(sameValueAndSign(readBack(text), y)) << text;
     writeFile(std::string("0 0 ") + text + " \r\n");
 
     ASSERT_EQ(load().kind, "");
     ASSERT_EQ(chart->SeriesCount(), 2);
     ASSERT_EQ(chart->Series(1)->Count(), 1u);
-    EXPECT_TRUE(sameDouble(chart->Series(1)->YValues()[0], 1.0));
+    EXPECT_TRUE(sameValueAndSign(chart->Series(1)->YValues()[0], 1.0));
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/savechart.h"
-#include "samplefill.h"
-#include "tempdir.h"
+#include "tests/support/qt/samplefill.h"
+#include "tests/support/tempdir.h"
 
 using chartfile::saveChart;
 

@@ -1,8 +1,6 @@
-#include <QApplication>
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,8 @@
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/textfile/textfile.h"
 #include "fuzzcheck.h"
+#include "tests/support/qt/offscreenapp.h"
+#include "tests/support/tempdir.h"
 
 // Any file content loaded with either separator: only the errors of the load, and a consistent
 // chart afterwards.
@@ -24,29 +24,19 @@ namespace {
 using fuzzcheck::check;
 
 void startApplication() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "loadchart_fuzz";
     static char* argv[] = {name, nullptr};
     // Never destroyed: the process ends with it.
-    static const QApplication* app = new QApplication(argc, argv);
+    static const OffscreenApplication* app = new OffscreenApplication(argc, argv);
     (void)app;
 }
 
 // A folder of this process's own, removed at exit, with the file the load reads.
 class FileInTempFolder {
   public:
-    FileInTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "loadfuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        dir_ = pattern;
-    }
-    ~FileInTempFolder() { std::filesystem::remove_all(dir_); }
-
     std::string write(std::string_view bytes) const {
-        const std::filesystem::path file = dir_ / "SaveChart.txt";
+        const std::filesystem::path file = dir_.path() / "SaveChart.txt";
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
@@ -55,7 +45,7 @@ class FileInTempFolder {
     }
 
   private:
-    std::filesystem::path dir_;
+    TempDir dir_;
 };
 
 enum class Outcome { Loaded, Stopped, NoLines, NotOpened };

@@ -13,6 +13,7 @@
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numbertext.h"
 #include "fuzzcheck.h"
+#include "tests/support/doublebits.h"
 
 // Any bytes, read as a number with either separator: a value or the conversion error with its
 // message, nothing else; a value that fits a double writes and reads back.
@@ -65,7 +66,7 @@ std::optional<double> readWith(std::string_view text, char separator) {
 bool sameBits(std::optional<double> a, std::optional<double> b) {
     if (!a || !b)
         return !a && !b;
-    return std::memcmp(&*a, &*b, sizeof(double)) == 0;
+    return testsupport::bitsEqual(*a, *b);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/textfile/textfile.h"
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 
 using chartfile::readLines;
 using chartfile::TextLines;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 

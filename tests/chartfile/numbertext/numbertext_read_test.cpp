@@ -8,13 +8,13 @@
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numberscan.h"
 #include "chartfile/numbertext/numbertext.h"
-#include "numbertext_testutil.h"
+#include "tests/support/exactdouble.h"
 
 using chartfile::ScanFailure;
 using chartfile::textToNumber;
 using chartfile::toDouble;
-using testutil::describe;
-using testutil::sameBits;
+using testsupport::describe;
+using testsupport::sameBits;
 
 namespace {
 

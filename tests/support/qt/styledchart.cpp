@@ -1,26 +1,30 @@
-#include "chartfixture.h"
+#include "tests/support/qt/styledchart.h"
 
 #include <QPainter>
 
-#include "samplefill.h"
+#include "tests/support/qt/samplefill.h"
+
+void styleAsProgram(TChart& chart) {
+    const TChartFont whiteArial{.Name = QStringLiteral("Arial"), .Height = -11, .Color = clWhite};
+    chart.Color = clBlack;
+    chart.BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
+    chart.Title.Text = QStringList{QString()};
+    chart.View3D = false;
+    chart.BottomAxis.Axis.Color = clSilver;
+    chart.BottomAxis.LabelsFont = whiteArial;
+    chart.LeftAxis.Axis.Color = clSilver;
+    chart.LeftAxis.LabelsFont = whiteArial;
+    chart.LeftAxis.LabelsAngle = 90;
+    chart.LeftAxis.TickLength = 0;
+    chart.LeftAxis.Ticks.Width = 2;
+    chart.LeftAxis.TicksInner.Width = 2;
+    chart.LeftAxis.Title.Font = whiteArial;
+}
 
 StyledChart::StyledChart() {
     owner.resize(size);
     chart->resize(size);
-    const TChartFont whiteArial{.Name = QStringLiteral("Arial"), .Height = -11, .Color = clWhite};
-    chart->Color = clBlack;
-    chart->BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
-    chart->Title.Text = QStringList{QString()};
-    chart->View3D = false;
-    chart->BottomAxis.Axis.Color = clSilver;
-    chart->BottomAxis.LabelsFont = whiteArial;
-    chart->LeftAxis.Axis.Color = clSilver;
-    chart->LeftAxis.LabelsFont = whiteArial;
-    chart->LeftAxis.LabelsAngle = 90;
-    chart->LeftAxis.TickLength = 0;
-    chart->LeftAxis.Ticks.Width = 2;
-    chart->LeftAxis.TicksInner.Width = 2;
-    chart->LeftAxis.Title.Font = whiteArial;
+    styleAsProgram(*chart);
 }
 
 QImage StyledChart::render(qreal dpr) const {

@@ -8,11 +8,11 @@
 
 #include "chartfile/numbertext/numberdigits.h"
 #include "chartfile/numbertext/numbertext.h"
-#include "numbertext_testutil.h"
+#include "tests/support/exactdouble.h"
 
 using chartfile::numberToText;
-using testutil::describe;
-using testutil::fromBits;
+using testsupport::describe;
+using testsupport::fromBits;
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numbertext.h"
-#include "numbertext_testutil.h"
+#include "tests/support/exactdouble.h"
 
 using chartfile::numberToText;
 using chartfile::textToNumber;
 using chartfile::toDouble;
-using testutil::describe;
-using testutil::fromBits;
-using testutil::sameBits;
+using testsupport::describe;
+using testsupport::fromBits;
+using testsupport::sameBits;
 
 namespace {
 

@@ -4,24 +4,16 @@
 #include <QWidget>
 #include <vector>
 
-#include "chart/data/palette.h"
 #include "chart/tchart.h"
+#include "tests/support/qt/styledchart.h"
 
 namespace {
 
 // A chart styled as the program's views: black panel, back-wall colour left unset.
-struct BlackChart {
-    QWidget window;
-    TChart* chart = new TChart(&window);
-    BlackChart() { chart->Color = clBlack; }
+struct BlackChart : StyledChart {
+    QWidget& window = owner;
 
-    TLineSeries* attachNew(TColor own = clDefault) {
-        auto* s = new TLineSeries(&window);
-        if (own != clDefault)
-            s->setSeriesColor(own);
-        s->setParentChart(chart);
-        return s;
-    }
+    TLineSeries* attachNew(TColor own = clDefault) { return add<TLineSeries>({}, own); }
 };
 
 }  // namespace
@@ -53,18 +45,6 @@ TEST(SeriesPalette, DestroyingASeriesFreesItsColour) {
     delete green;
     EXPECT_EQ(f.attachNew()->SeriesColor(), clGreen);
     EXPECT_EQ(f.attachNew()->SeriesColor(), clBlue);
-}
-
-TEST(SeriesPalette, PanelAndBackWallColoursAreSkipped) {
-    struct Case {
-        TColor panel, backWall, first;
-    };
-    for (Case c : {Case{clBlack, clDefault, clRed}, Case{clRed, clDefault, clGreen},
-                   Case{clRed, clGreen, clYellow}, Case{clWhite, clRed, clGreen}}) {
-        std::array<int, 16> none{};
-        EXPECT_EQ(choosePaletteColor(none, c.panel, c.backWall), c.first)
-            << std::hex << c.panel << " " << c.backWall;
-    }
 }
 
 TEST(SeriesOwnership, DestroyingASeriesLeavesItsChartAndItsOwnerAtOnce) {

@@ -24,7 +24,7 @@
 
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/textfile/textfile.h"
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 
 // Saves that must rewrite the file where it stands: no temporary file can be made beside it, or
 // the file has more than one name. Each case runs in a child process, so that the user, the

@@ -7,10 +7,10 @@
 
 #include "chartfile/numbertext/numbertext.h"
 #include "curves/samplecurves.h"
-#include "numbertext_testutil.h"
+#include "tests/support/exactdouble.h"
 
 using chartfile::numberToText;
-using testutil::describe;
+using testsupport::describe;
 
 namespace {
 

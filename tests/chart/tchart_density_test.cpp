@@ -3,7 +3,7 @@
 #include <QPixmap>
 
 #include "chart/paint/readout.h"
-#include "chartfixture.h"
+#include "tests/support/qt/styledchart.h"
 
 // These run at the pixel density of the offscreen screen: twice as dense under QT_SCALE_FACTOR=2.
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chart/paint/chartqt.h"
-#include "chartfixture.h"
+#include "tests/support/qt/styledchart.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include "tests/support/qt/offscreenapp.h"
 
-// Benchmarks of widgets run without a display unless a platform is named.
+// The main of benchmarks of widgets: an application object first, then Google Benchmark.
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "chartfile/numbertext/decimalseparator.h"
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 
 using chartfile::localeDecimalSeparator;
 

@@ -7,6 +7,11 @@
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 
+// The look the program gives its charts: black panel, clear back wall (its colour left unset, so
+// the palette skips only the panel's black), one empty title line, silver axes, white Arial
+// labels, left labels turned.
+void styleAsProgram(TChart& chart);
+
 // A chart styled as the program's views (black panel, clear back wall, one empty title line,
 // silver axes, white Arial labels, left labels turned), with helpers to render it.
 struct StyledChart {
