@@ -1,6 +1,9 @@
 #include "chart/view/zoompan.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "chart/scale/tickchoice.h"
 
 namespace {
 
@@ -24,7 +27,28 @@ AxisRange shifted(AxisRange r, double fraction) {
     return moved.value_or(r);
 }
 
+// The range grown by `factor` about its middle.
+std::optional<AxisRange> grown(AxisRange r, double factor) {
+    const long double mid =
+        static_cast<long double>(r.Min) / 2 + static_cast<long double>(r.Max) / 2;
+    const long double half = (static_cast<long double>(r.Max) - r.Min) / 2 * factor;
+    return rangeOf(static_cast<double>(mid - half), static_cast<double>(mid + half));
+}
+
+// How much the narrower of the two axes falls short of its narrowest span (1 when neither does).
+double shortfall(const ChartView& v) {
+    auto of = [](AxisRange r) {
+        const long double span = static_cast<long double>(r.Max) - r.Min;
+        return span > 0 ? static_cast<double>(narrowestSpan(r) / span) : HUGE_VAL;
+    };
+    return std::max({1.0, of(v.x), of(v.y)});
+}
+
 }  // namespace
+
+double narrowestSpan(AxisRange r) {
+    return kMinViewValues * valueSpacing(r.Min, r.Max);
+}
 
 DragKind leftDragKind(QPoint from, QPoint to) {
     const QPoint d = to - from;
@@ -40,7 +64,15 @@ std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint t
     const auto y = rangeOf(m.dataY(from.y()), m.dataY(to.y()));
     if (!x || !y)
         return std::nullopt;
-    return ChartView{*x, *y};
+    ChartView v{*x, *y};
+    // Growing moves the ends outwards, where doubles may lie further apart: look again.
+    for (double factor = shortfall(v); factor > 1; factor = shortfall(v)) {
+        const auto gx = grown(v.x, factor), gy = grown(v.y, factor);
+        if (!gx || !gy || !std::isfinite(factor))
+            return std::nullopt;
+        v = ChartView{*gx, *gy};
+    }
+    return v;
 }
 
 ChartView pannedView(const ChartMapping& m, QPoint delta, TPanningMode mode) {
