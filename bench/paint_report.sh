@@ -59,5 +59,6 @@ awk '
     goal("fastline 10M / 1M                     (<= 1.5)", "BM_paint_fastline", 10000000, "BM_paint_fastline", 1000000, "<=", 1.5)
     goal("pan 50M / fastline 1M                 (<= 2)", "BM_pan_fastline", 50000000, "BM_paint_fastline", 1000000, "<=", 2)
     goal("zoom 50M / fastline 1M                (<= 2)", "BM_zoom_fastline", 50000000, "BM_paint_fastline", 1000000, "<=", 2)
+    goal("ticks of both axes / fastline, 1M     (<= 0.05)", "BM_ticks_fastline", 1000000, "BM_paint_fastline", 1000000, "<=", 0.05)
   }
 ' "$json"

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "chart/paint/chartqt.h"
+#include "chart/paint/labelwidths.h"
 #include "chart/view/numberformat.h"
 
 namespace {
@@ -35,7 +36,7 @@ Extent extentOf(QSizeF text, int angle, bool vertical) {
 class AxisText {
   public:
     AxisText(const TChartAxis& axis, bool vertical)
-        : axis_(axis), vertical_(vertical), metrics_(toQFont(axis.LabelsFont)) {}
+        : axis_(axis), vertical_(vertical), widths_(toQFont(axis.LabelsFont)) {}
 
     Extent extent(const QString& text) const {
         return extentOf(QSizeF(metrics_.horizontalAdvance(text), metrics_.height()),
@@ -44,8 +45,13 @@ class AxisText {
     double height() const { return metrics_.height(); }
     double width(const QString& text) const { return metrics_.horizontalAdvance(text); }
 
-    // A label's extent along the axis, with the space to the next label.
-    double alongExtent(const QString& label) const { return extent(label).along + kLabelSpace; }
+    // A label's extent along the axis, with the space to the next label, for the choice of ticks.
+    double alongExtent(const QString& label) const {
+        return extentOf(QSizeF(widths_.width(label), metrics_.height()), axis_.LabelsAngle,
+                        vertical_)
+                   .along +
+               kLabelSpace;
+    }
     double acrossExtent(const AxisTicks& t) const {
         double widest = 0;
         for (const QString& label : t.labels)
@@ -56,7 +62,8 @@ class AxisText {
   private:
     const TChartAxis& axis_;
     bool vertical_;
-    QFontMetricsF metrics_;
+    LabelWidths widths_;
+    const QFontMetricsF& metrics_ = widths_.metrics();
 };
 
 double titleHeight(const TAxisTitle& title) {
@@ -229,10 +236,14 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
 
     // The axes' lengths depend on each other's labels: a first choice on estimated lengths says
     // how high the bottom labels are and whether a line is needed for a factor or an offset.
-    const double leftEstimate =
-        kMargin + leftTitle + leftText.extent("0").across + kGap + leftTicks;
+    const auto plotLeftFor = [&](double leftAcross) {
+        return static_cast<int>(
+            std::ceil(bounds.left() + kMargin + leftTitle + leftAcross + kGap + leftTicks));
+    };
+    // Turned left labels are as wide as a line is high, whatever their text: then the guess holds.
+    const int plotLeftGuess = plotLeftFor(leftText.extent(QStringLiteral("0")).across);
     const AxisTicks bottomFirst =
-        chooseTicks(bottomText, scene, scene.x, plotRight - bounds.left() - leftEstimate);
+        chooseTicks(bottomText, scene, scene.x, plotRight - plotLeftGuess);
     const int plotBottom = static_cast<int>(std::floor(
         bounds.bottom() - kMargin - titleHeight(look.BottomAxis.Title) -
         scaleLineHeight(bottomText, bottomFirst) -
@@ -248,8 +259,7 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
         left.ticks = chooseTicks(leftText, scene, scene.y, plotBottom - plotTop);
     }
     const double leftAcross = left.ticks.values.empty() ? 0 : leftText.acrossExtent(left.ticks);
-    const int plotLeft = static_cast<int>(
-        std::ceil(bounds.left() + kMargin + leftTitle + leftAcross + kGap + leftTicks));
+    const int plotLeft = plotLeftFor(leftAcross);
 
     if (plotRight <= plotLeft || plotBottom <= plotTop)
         return l;
@@ -259,7 +269,9 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
     AxisLayout bottom{.settings = look.BottomAxis,
                       .vertical = false,
                       .line = QLine(l.plot.bottomLeft(), l.plot.bottomRight())};
-    bottom.ticks = chooseTicks(bottomText, scene, scene.x, l.plot.width() - 1);
+    bottom.ticks = plotLeft == plotLeftGuess
+                       ? bottomFirst
+                       : chooseTicks(bottomText, scene, scene.x, l.plot.width() - 1);
     left.line = QLine(l.plot.topLeft(), l.plot.bottomLeft());
     const double labelTop = l.plot.bottom() + 1 + bottomTicks + kGap;
     layOutBottomAxis(bottom, bottomText, l, labelTop);

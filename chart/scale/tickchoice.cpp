@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -26,8 +27,16 @@ bool readsZero(const std::string& label) {
     return label.find_first_of("123456789") == std::string::npos;
 }
 
+// By squaring, exact up to 10^27 and within a few units of the last place of a long double
+// beyond: far finer than a double's. std::pow on long doubles costs too much per tick.
 long double power10(int e) {
-    return std::pow(10.0L, static_cast<long double>(e));
+    long double result = 1, base = 10;
+    for (unsigned n = e < 0 ? 0u - static_cast<unsigned>(e) : static_cast<unsigned>(e); n > 0;
+         n >>= 1, base *= base) {
+        if (n & 1)
+            result *= base;
+    }
+    return e < 0 ? 1 / result : result;
 }
 
 struct Candidate {
@@ -62,20 +71,39 @@ class Search {
                   [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
         Score best;
         TickChoice chosen;
+        std::vector<Candidate> crowded;  // steps narrower than the narrowest label
+        const double narrowest = extent("0");
         for (const Candidate& c : all) {
             if (best.rank == 0 && c.bound <= best.value)
                 break;  // nothing left can beat it
-            TickChoice t = ticksOf(c);
-            const Score s = score(c, t);
-            if (s > best) {
-                best = s;
-                chosen = std::move(t);
+            if (c.count > 1 && pixelsPerStep(c) < narrowest) {
+                crowded.push_back(c);
+                continue;
             }
+            consider(c, best, chosen);
+        }
+        // Only where nothing else fits: then the fewest overlaps.
+        if (best.rank > 2) {
+            for (const Candidate& c : crowded)
+                consider(c, best, chosen);
         }
         return chosen;
     }
 
   private:
+    void consider(const Candidate& c, Score& best, TickChoice& chosen) const {
+        TickChoice t = ticksOf(c);
+        const Score s = score(c, t);
+        if (s > best) {
+            best = s;
+            chosen = std::move(t);
+        }
+    }
+
+    double pixelsPerStep(const Candidate& c) const {
+        return static_cast<double>(pixels_ * stepOf(c.nice, c.exponent) / span_);
+    }
+
     long double stepOf(int nice, int exponent) const {
         return kNice[nice].num * power10(exponent + kNice[nice].shift);
     }
@@ -105,7 +133,7 @@ class Search {
     }
 
     std::vector<Candidate> candidates() const {
-        const double narrowest = std::max(1.0, extent_("0"));
+        const double narrowest = std::max(1.0, extent("0"));  // "0" is the narrowest label
         const long double most = std::clamp<long double>(pixels_ / narrowest + 1, 2, kMaxTicks);
         std::vector<Candidate> out;
         for (int i = 0; i < kNiceCount; ++i) {
@@ -162,11 +190,14 @@ class Search {
         const std::size_t n = t.values.size();
         if (n == 0)
             return s;
+        const double pixelsPerStep = this->pixelsPerStep(c);
+        // Measuring stops at the first label too wide for its place.
         double widest = 0;
-        for (const std::string& text : t.labels.texts)
-            widest = std::max(widest, extent_(text));
-        const double pixelsPerStep =
-            static_cast<double>(pixels_ * stepOf(c.nice, c.exponent) / span_);
+        for (const std::string& text : t.labels.texts) {
+            widest = std::max(widest, extent(text));
+            if (n > 1 && widest > pixelsPerStep)
+                break;
+        }
         const bool fits = n == 1 || pixelsPerStep >= widest;
         // One label has no neighbour: its density counts as if it filled the axis.
         const double density = n == 1
@@ -183,11 +214,20 @@ class Search {
         return s;
     }
 
+    // Candidates share many labels: each text is measured once.
+    double extent(const std::string& text) const {
+        const auto [at, added] = measured_.try_emplace(text, 0.0);
+        if (added)
+            at->second = extent_(text);
+        return at->second;
+    }
+
     double min_, max_;
     long double span_;
     double pixels_;
     const TextExtent& extent_;
     char sep_;
+    mutable std::unordered_map<std::string, double> measured_;
 };
 
 }  // namespace
