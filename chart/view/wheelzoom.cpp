@@ -30,16 +30,11 @@ std::optional<AxisRange> zoomedAbout(AxisRange r, double anchor, double scale) {
 double limitedZoomScale(const ChartView& v, double scale, ZoomAxes axes) {
     if (!(scale < 1))
         return scale;
-    auto least = [](AxisRange r) {
-        const long double span = static_cast<long double>(r.Max) - r.Min;
-        // A single value has nothing to zoom into and holds no other axis back.
-        return span > 0 ? static_cast<double>(narrowestSpan(r) / span) : 0.0;
-    };
     double limit = 0;
     if (axes != ZoomAxes::Y)
-        limit = std::max(limit, least(v.x));
+        limit = std::max(limit, narrowestShare(v.x));
     if (axes != ZoomAxes::X)
-        limit = std::max(limit, least(v.y));
+        limit = std::max(limit, narrowestShare(v.y));
     return std::clamp(scale, std::min(limit, 1.0), 1.0);
 }
 

@@ -27,27 +27,28 @@ AxisRange shifted(AxisRange r, double fraction) {
     return moved.value_or(r);
 }
 
-// The range grown by `factor` about its middle.
-std::optional<AxisRange> grown(AxisRange r, double factor) {
-    const long double mid =
-        static_cast<long double>(r.Min) / 2 + static_cast<long double>(r.Max) / 2;
-    const long double half = (static_cast<long double>(r.Max) - r.Min) / 2 * factor;
-    return rangeOf(static_cast<double>(mid - half), static_cast<double>(mid + half));
+// A range of `span` about `mid`.
+std::optional<AxisRange> rangeAbout(long double mid, long double span) {
+    return rangeOf(static_cast<double>(mid - span / 2), static_cast<double>(mid + span / 2));
 }
 
-// How much the narrower of the two axes falls short of its narrowest span (1 when neither does).
-double shortfall(const ChartView& v) {
-    auto of = [](AxisRange r) {
-        const long double span = static_cast<long double>(r.Max) - r.Min;
-        return span > 0 ? static_cast<double>(narrowestSpan(r) / span) : HUGE_VAL;
-    };
-    return std::max({1.0, of(v.x), of(v.y)});
+long double midOf(AxisRange r) {
+    return static_cast<long double>(r.Min) / 2 + static_cast<long double>(r.Max) / 2;
+}
+
+long double spanOf(AxisRange r) {
+    return static_cast<long double>(r.Max) - r.Min;
 }
 
 }  // namespace
 
 double narrowestSpan(AxisRange r) {
     return kMinViewValues * valueSpacing(r.Min, r.Max);
+}
+
+double narrowestShare(AxisRange r) {
+    const long double span = spanOf(r);
+    return span > 0 ? static_cast<double>(narrowestSpan(r) / span) : 0.0;
 }
 
 DragKind leftDragKind(QPoint from, QPoint to) {
@@ -64,15 +65,18 @@ std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint t
     const auto y = rangeOf(m.dataY(from.y()), m.dataY(to.y()));
     if (!x || !y)
         return std::nullopt;
-    ChartView v{*x, *y};
-    // Growing moves the ends outwards, where doubles may lie further apart: look again.
-    for (double factor = shortfall(v); factor > 1; factor = shortfall(v)) {
-        const auto gx = grown(v.x, factor), gy = grown(v.y, factor);
-        if (!gx || !gy || !std::isfinite(factor))
-            return std::nullopt;
-        v = ChartView{*gx, *gy};
-    }
-    return v;
+    const ChartView box{*x, *y};
+    if (narrowestShare(box.x) <= 1 && narrowestShare(box.y) <= 1)
+        return box;
+    // Too narrow: both axes zoom by one factor, the deepest the narrowest spans allow, about the
+    // box's centre.
+    const ChartView shown{m.xRange(), m.yRange()};
+    const double scale = std::min(1.0, std::max(narrowestShare(shown.x), narrowestShare(shown.y)));
+    const auto zx = rangeAbout(midOf(box.x), spanOf(shown.x) * scale);
+    const auto zy = rangeAbout(midOf(box.y), spanOf(shown.y) * scale);
+    if (!zx || !zy)
+        return std::nullopt;
+    return ChartView{*zx, *zy};
 }
 
 ChartView pannedView(const ChartMapping& m, QPoint delta, TPanningMode mode) {

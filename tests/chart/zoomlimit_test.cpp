@@ -62,16 +62,23 @@ TEST(ZoomLimit, OneAxisZoomsOnAloneOnlyWhenChosen) {
     EXPECT_NE(zoomedViewAbout(atLimit, 150, 0, 2, ZoomAxes::Both), atLimit);
 }
 
-// A box narrower than the limit on one axis grows about its centre, the same on both axes.
+// A box that would take an axis below its narrowest zooms both axes by one factor instead, the
+// deepest allowed, about the box's centre.
 TEST(ZoomLimit, TheBoxStopsThereToo) {
     const double narrow = narrowestSpan({150, 150});
     const ChartMapping m({150, 150 + 2 * narrow}, {-4, 4}, QRect(0, 0, 501, 301));
     const auto v = zoomedView(m, QPoint(100, 100), QPoint(200, 160));
     ASSERT_TRUE(v);
-    EXPECT_NEAR(share(v->x), 1, 1e-6);
-    const double grown = spanOf(v->x) / (m.dataX(200) - m.dataX(100));
-    EXPECT_NEAR(spanOf(v->y) / (m.dataY(100) - m.dataY(160)), grown, 1e-6 * grown);
-    EXPECT_NEAR(v->x.Min / 2 + v->x.Max / 2, m.dataX(150), narrow * 1e-3);
+    EXPECT_NEAR(share(v->x), 1, 1e-2);
+    EXPECT_NEAR(spanOf(v->y), 4, 1e-9);  // halved, as X
+    EXPECT_NEAR(v->x.Min / 2 + v->x.Max / 2, m.dataX(150), narrow * 1e-2);
+    EXPECT_NEAR(v->y.Min / 2 + v->y.Max / 2, m.dataY(130), 1e-9);
+    // At the limit a box only moves the view.
+    const ChartMapping deepest({150, 150 + narrow}, {-4, 4}, QRect(0, 0, 501, 301));
+    const auto moved = zoomedView(deepest, QPoint(300, 100), QPoint(400, 160));
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(spanOf(moved->x), narrow, narrow * 1e-2);
+    EXPECT_NEAR(spanOf(moved->y), 8, 1e-9);
     // A box that is wide enough stays as drawn.
     const ChartMapping wide({0, 300}, {-4, 4}, QRect(0, 0, 301, 201));
     EXPECT_EQ(zoomedView(wide, QPoint(100, 50), QPoint(200, 150)),
