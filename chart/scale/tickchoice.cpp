@@ -134,7 +134,10 @@ class Search {
 
     std::vector<Candidate> candidates() const {
         const double narrowest = std::max(1.0, extent("0"));  // "0" is the narrowest label
-        const long double most = std::clamp<long double>(pixels_ / narrowest + 1, 2, kMaxTicks);
+        // Ticks two doubles apart at least, so that each is a value of its own.
+        const long double distinct = span_ / (2 * valueSpacing(min_, max_)) + 1;
+        const long double most = std::clamp<long double>(
+            std::min<long double>(pixels_ / narrowest + 1, distinct), 2, kMaxTicks);
         std::vector<Candidate> out;
         for (int i = 0; i < kNiceCount; ++i) {
             // The finest decade whose step gives at most `most` ticks.

@@ -74,7 +74,10 @@ void expectReadableTicks(double min, double max, const Axis& axis) {
     const double pixelsPerStep = static_cast<double>(
         axis.pixels * (static_cast<long double>(t.step) / (static_cast<long double>(max) - min)));
     EXPECT_GE(pixelsPerStep, widest);
-    EXPECT_LT(pixelsPerStep, 3 * widest);
+    // (Where the range holds only a few doubles, ticks keep two of them apart instead.)
+    if (max - min >= 500 * valueSpacing(min, max)) {
+        EXPECT_LT(pixelsPerStep, 3 * widest);
+    }
 }
 
 }  // namespace
@@ -127,9 +130,10 @@ TEST(TickChoice, ReadableAtEveryWidthAndOffset) {
         const double big = std::numeric_limits<double>::max();
         expectReadableTicks(-big, big, axis);
         expectReadableTicks(0, big, axis);
-        // The narrowest views, 500 doubles wide.
+        // The narrowest views, 500 doubles wide, and data ranges narrower still.
         for (double at : {1.0, 150.0, 1e9, -2.5e-7, 1e300, 1e-300}) {
-            expectReadableTicks(at, at + 500 * valueSpacing(at, at), axis);
+            for (double values : {500, 100, 20, 16})
+                expectReadableTicks(at, at + values * valueSpacing(at, at), axis);
         }
     }
 }
