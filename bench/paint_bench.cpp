@@ -14,9 +14,12 @@
 #include <numbers>
 #include <vector>
 
+#include "chart/paint/chartqt.h"
+#include "chart/paint/labelwidths.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "tests/support/qt/styledchart.h"
+#include "chart/view/axisscale.h"
 
 namespace {
 
@@ -95,6 +98,31 @@ void BM_paint_fastline_w3(benchmark::State& state) {
 }
 void BM_paint_lineseries(benchmark::State& state) {
     paintFrames<TLineSeries, 1>(state);
+}
+
+// The choice of both axes' ticks for the frames of BM_paint_fastline, as the layout makes it: once
+// for each axis (the turned left labels' width is known beforehand), each label measured with the
+// axis' font.
+void BM_ticks_fastline(benchmark::State& state) {
+    Chart c(state, 1, static_cast<TFastLineSeries*>(nullptr));
+    const ChartMapping m = c.mapping();
+    const ChartView view{m.xRange(), m.yRange()};
+    const double hair = (view.x.Max - view.x.Min) * 1e-9;
+    const double width = m.plot().width() - 1, height = m.plot().height();
+    int frame = 0;
+    for (auto _ : state) {
+        const double shift = (++frame % 2) * hair;
+        const AxisRange x{view.x.Min + shift, view.x.Max + shift};
+        // As each frame's layout, which measures afresh.
+        const LabelWidths bottomFont(toQFont(c.chart->BottomAxis.LabelsFont));
+        const LabelWidths leftFont(toQFont(c.chart->LeftAxis.LabelsFont));
+        // Along the axis: the bottom labels lie flat, the left ones are turned to run along it.
+        const auto bottom = [&](const QString& label) { return bottomFont.width(label) + 8; };
+        const auto left = [&](const QString& label) { return leftFont.width(label) + 8; };
+        benchmark::DoNotOptimize(chooseAxisTicks(view.y, height, left, {}).values.data());
+        benchmark::DoNotOptimize(chooseAxisTicks(x, width, bottom, {}).values.data());
+    }
+    countPoints(state);
 }
 
 // A drag's frames: pan by 10 pixels, or zoom into the middle by 2, and back again.
@@ -190,3 +218,4 @@ BENCHMARK(BM_paint_fastline_w3)->Apply(paintSizes);
 BENCHMARK(BM_paint_lineseries)->Apply(paintSizes);
 BENCHMARK(BM_pan_fastline)->Apply(moveSizes);
 BENCHMARK(BM_zoom_fastline)->Apply(moveSizes);
+BENCHMARK(BM_ticks_fastline)->Apply(paintSizes);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "chart/paint/chartqt.h"
+#include "chart/paint/labelwidths.h"
 #include "chart/view/numberformat.h"
 
 namespace {
@@ -34,37 +35,35 @@ Extent extentOf(QSizeF text, int angle, bool vertical) {
 
 class AxisText {
   public:
-    AxisText(const TChartAxis& axis, bool vertical, const ChartScene& scene)
-        : axis_(axis), vertical_(vertical), scene_(scene), metrics_(toQFont(axis.LabelsFont)) {}
+    AxisText(const TChartAxis& axis, bool vertical)
+        : axis_(axis), vertical_(vertical), widths_(toQFont(axis.LabelsFont)) {}
 
-    QString label(double v, double step) const {
-        return formatAxisLabel(v, step, scene_.separators, scene_.valueText);
-    }
     Extent extent(const QString& text) const {
         return extentOf(QSizeF(metrics_.horizontalAdvance(text), metrics_.height()),
                         axis_.LabelsAngle, vertical_);
     }
     double height() const { return metrics_.height(); }
+    double width(const QString& text) const { return metrics_.horizontalAdvance(text); }
 
-    // The widest extent along the axis of the labels of `t`, with the space between labels.
-    double alongExtent(const AxisTicks& t) const {
-        double widest = 0;
-        for (double v : t.values)
-            widest = std::max(widest, extent(label(v, t.step)).along);
-        return widest + kLabelSpace;
+    // A label's extent along the axis, with the space to the next label, for the choice of ticks.
+    double alongExtent(const QString& label) const {
+        return extentOf(QSizeF(widths_.width(label), metrics_.height()), axis_.LabelsAngle,
+                        vertical_)
+                   .along +
+               kLabelSpace;
     }
     double acrossExtent(const AxisTicks& t) const {
         double widest = 0;
-        for (double v : t.values)
-            widest = std::max(widest, extent(label(v, t.step)).across);
+        for (const QString& label : t.labels)
+            widest = std::max(widest, extent(label).across);
         return widest;
     }
 
   private:
     const TChartAxis& axis_;
     bool vertical_;
-    const ChartScene& scene_;
-    QFontMetricsF metrics_;
+    LabelWidths widths_;
+    const QFontMetricsF& metrics_ = widths_.metrics();
 };
 
 double titleHeight(const TAxisTitle& title) {
@@ -81,8 +80,7 @@ std::vector<PlacedText> placeLabels(const AxisText& text, const AxisLayout& axis
     std::vector<PlacedText> out;
     QRectF last;
     for (std::size_t i = 0; i < axis.ticks.values.size(); ++i) {
-        PlacedText t{
-            text.label(axis.ticks.values[i], axis.ticks.step), {}, axis.settings.LabelsAngle};
+        PlacedText t{axis.ticks.labels[i], {}, axis.settings.LabelsAngle};
         const Extent e = text.extent(t.text);
         QRectF box = place(e, axis.tickPixels[i]);
         if (axis.vertical) {
@@ -139,21 +137,26 @@ void layOutLegend(const ChartScene& scene, ChartLayout& l, int top) {
     }
 }
 
-// The bottom labels' height depends on their text only when they are turned; then the ends of
-// the range stand for all of them.
-double bottomLabelHeight(const AxisText& text, const TChartAxis& axis,
-                         std::optional<AxisRange> range) {
-    if (!range || axis.LabelsAngle % 180 == 0)
+// The bottom labels' height depends on their text only when they are turned.
+double bottomLabelHeight(const AxisText& text, const TChartAxis& axis, const AxisTicks& ticks) {
+    if (axis.LabelsAngle % 180 == 0)
         return text.height();
-    const double step = roundStepAtLeast(std::max(range->Max / 20 - range->Min / 20, 1e-300));
-    return text.acrossExtent(AxisTicks{step, {range->Min, range->Max}});
+    return text.acrossExtent(ticks);
 }
 
-// The ticks of an axis `length` pixels long and where each meets it.
-AxisTicks chooseTicks(const AxisText& text, std::optional<AxisRange> range, double length) {
+// The ticks of an axis `length` pixels long.
+AxisTicks chooseTicks(const AxisText& text, const ChartScene& scene, std::optional<AxisRange> range,
+                      double length) {
     if (!range || length <= 0)
         return {};
-    return chooseAxisTicks(*range, length, [&](const AxisTicks& t) { return text.alongExtent(t); });
+    return chooseAxisTicks(
+        *range, length, [&](const QString& label) { return text.alongExtent(label); },
+        scene.separators, scene.valueText);
+}
+
+// A line of text for the ticks' factor and offset, where the axis has them.
+double scaleLineHeight(const AxisText& text, const AxisTicks& ticks) {
+    return ticks.scale.isEmpty() ? 0 : text.height();
 }
 
 void layOutBottomAxis(AxisLayout& bottom, const AxisText& text, const ChartLayout& l,
@@ -164,6 +167,13 @@ void layOutBottomAxis(AxisLayout& bottom, const AxisText& text, const ChartLayou
     bottom.labels = placeLabels(
         text, bottom, l.bounds.left(), labelRight,
         [&](Extent e, double px) { return QRectF(px - e.along / 2, labelTop, e.along, e.across); });
+    // Below the labels, ending where the axis ends.
+    if (!bottom.ticks.scale.isEmpty()) {
+        const double w = text.width(bottom.ticks.scale);
+        const double top = labelTop + bottomLabelHeight(text, bottom.settings, bottom.ticks);
+        bottom.scale = {bottom.ticks.scale, QRectF(l.plot.right() + 1 - w, top, w, text.height()),
+                        0};
+    }
 }
 
 void layOutLeftAxis(AxisLayout& left, const AxisText& text, const ChartLayout& l, double labelTop) {
@@ -174,6 +184,11 @@ void layOutLeftAxis(AxisLayout& left, const AxisText& text, const ChartLayout& l
     left.labels = placeLabels(text, left, l.bounds.top(), labelTop, [&](Extent e, double py) {
         return QRectF(labelEnd - e.across, py - e.along / 2, e.across, e.along);
     });
+    // Above the plot's top left corner, right of the labels' column.
+    if (!left.ticks.scale.isEmpty()) {
+        const double w = text.width(left.ticks.scale), h = text.height();
+        left.scale = {left.ticks.scale, QRectF(l.plot.left(), l.plot.top() - kGap - h, w, h), 0};
+    }
 }
 
 void layOutAxisTitles(AxisLayout& bottom, AxisLayout& left, const ChartLayout& l) {
@@ -207,27 +222,44 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
     const ChartLook& look = scene.look;
     ChartLayout l;
     l.bounds = bounds;
-    const AxisText bottomText(look.BottomAxis, false, scene);
-    const AxisText leftText(look.LeftAxis, true, scene);
+    const AxisText bottomText(look.BottomAxis, false);
+    const AxisText leftText(look.LeftAxis, true);
 
     // Room for the upper half of the top label.
-    const int plotTop =
-        static_cast<int>(std::ceil(layOutTitle(look.Title, l) + leftText.height() / 2));
+    int plotTop = static_cast<int>(std::ceil(layOutTitle(look.Title, l) + leftText.height() / 2));
     layOutLegend(scene, l, plotTop);
     const int plotRight =
         l.legend.isEmpty() ? bounds.right() - kMargin - kRightRoom : l.legend.left() - kLegendGap;
     const int bottomTicks = std::max(0, look.BottomAxis.TickLength);
-    const int plotBottom = static_cast<int>(
-        std::floor(bounds.bottom() - kMargin - titleHeight(look.BottomAxis.Title) -
-                   bottomLabelHeight(bottomText, look.BottomAxis, scene.x) - kGap - bottomTicks));
+    const int leftTicks = std::max(0, look.LeftAxis.TickLength);
+    const double leftTitle = titleHeight(look.LeftAxis.Title);
 
-    // The left labels' width sets where the plot starts.
+    // The axes' lengths depend on each other's labels: a first choice on estimated lengths says
+    // how high the bottom labels are and whether a line is needed for a factor or an offset.
+    const auto plotLeftFor = [&](double leftAcross) {
+        return static_cast<int>(
+            std::ceil(bounds.left() + kMargin + leftTitle + leftAcross + kGap + leftTicks));
+    };
+    // Turned left labels are as wide as a line is high, whatever their text: then the guess holds.
+    const int plotLeftGuess = plotLeftFor(leftText.extent(QStringLiteral("0")).across);
+    const AxisTicks bottomFirst =
+        chooseTicks(bottomText, scene, scene.x, plotRight - plotLeftGuess);
+    const int plotBottom = static_cast<int>(std::floor(
+        bounds.bottom() - kMargin - titleHeight(look.BottomAxis.Title) -
+        scaleLineHeight(bottomText, bottomFirst) -
+        bottomLabelHeight(bottomText, look.BottomAxis, bottomFirst) - kGap - bottomTicks));
+    // The left labels' width sets where the plot starts; their factor and offset need a line
+    // above it.
     AxisLayout left{.settings = look.LeftAxis, .vertical = true};
-    left.ticks = chooseTicks(leftText, scene.y, plotBottom - plotTop);
+    left.ticks = chooseTicks(leftText, scene, scene.y, plotBottom - plotTop);
+    const int scaleTop =
+        static_cast<int>(std::ceil(bounds.top() + kMargin + leftText.height() + kGap));
+    if (!left.ticks.scale.isEmpty() && plotTop < scaleTop) {
+        plotTop = scaleTop;
+        left.ticks = chooseTicks(leftText, scene, scene.y, plotBottom - plotTop);
+    }
     const double leftAcross = left.ticks.values.empty() ? 0 : leftText.acrossExtent(left.ticks);
-    const int plotLeft =
-        static_cast<int>(std::ceil(bounds.left() + kMargin + titleHeight(look.LeftAxis.Title) +
-                                   leftAcross + kGap + std::max(0, look.LeftAxis.TickLength)));
+    const int plotLeft = plotLeftFor(leftAcross);
 
     if (plotRight <= plotLeft || plotBottom <= plotTop)
         return l;
@@ -237,7 +269,9 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
     AxisLayout bottom{.settings = look.BottomAxis,
                       .vertical = false,
                       .line = QLine(l.plot.bottomLeft(), l.plot.bottomRight())};
-    bottom.ticks = chooseTicks(bottomText, scene.x, l.plot.width() - 1);
+    bottom.ticks = plotLeft == plotLeftGuess
+                       ? bottomFirst
+                       : chooseTicks(bottomText, scene, scene.x, l.plot.width() - 1);
     left.line = QLine(l.plot.topLeft(), l.plot.bottomLeft());
     const double labelTop = l.plot.bottom() + 1 + bottomTicks + kGap;
     layOutBottomAxis(bottom, bottomText, l, labelTop);

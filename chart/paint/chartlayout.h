@@ -27,7 +27,8 @@ struct AxisLayout {
     AxisTicks ticks{};
     std::vector<double> tickPixels{};  // where each tick meets the axis, along it
     std::vector<PlacedText> labels{};  // never overlapping; a label that would is left out
-    PlacedText title{};                // empty text without a caption
+    PlacedText scale{};  // the ticks' factor and offset beside the axis' end; empty without
+    PlacedText title{};  // empty text without a caption
 };
 
 struct LegendRowLayout {

@@ -75,6 +75,7 @@ void paintAxis(QPainter& p, const AxisLayout& axis) {
     }
     for (const PlacedText& t : axis.labels)
         paintText(p, t, s.LabelsFont);
+    paintText(p, axis.scale, s.LabelsFont);
     paintText(p, axis.title, s.Title.Font);
 }
 

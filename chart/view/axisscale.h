@@ -1,30 +1,26 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <vector>
 
 #include "chart/view/chartmapping.h"
+#include "chart/view/numberformat.h"
 
-// The labelled values of an axis: multiples of a round step (1, 2 or 5 times a power of ten)
-// inside the range, ascending. A range too narrow to tell its ends apart gets one value, its
-// middle, and step 0.
+// The labelled values of an axis, ascending, with their labels and what is written once beside
+// the axis' end (a factor and an offset: value = label x factor + offset). A range too narrow to
+// tell its ends apart gets one value, its middle, with step 0 and the value's whole text.
 struct AxisTicks {
     double step = 0;
     std::vector<double> values;
+    std::vector<QString> labels;  // one per value
+    QString scale;                // "×1E-10 +1.5E2"; empty when the labels are the values
 };
 
-// Room one label needs along the axis, in pixels, gap included; asked for the ticks of a
-// candidate step, it answers for the widest of their labels.
-using LabelExtent = std::function<double(const AxisTicks&)>;
+// Room one label's text needs along the axis, in pixels, the space to the next one included.
+using LabelExtent = std::function<double(const QString&)>;
 
-// The finest round step whose labels, laid along `pixelLength` pixels, keep at least their extent
-// apart. An empty range or length gives no ticks.
-AxisTicks chooseAxisTicks(AxisRange range, double pixelLength, const LabelExtent& extent);
-
-// The multiples of `step` in [min, max]; none when step is not a positive finite number.
-std::vector<double> multiplesIn(AxisRange range, double step);
-
-// The round step after `step` in the sequence ... 1, 2, 5, 10, 20 ...
-double nextRoundStep(double step);
-// The smallest round step >= `raw` (raw > 0 and finite).
-double roundStepAtLeast(double raw);
+// The ticks chosen for a range laid along `pixelLength` pixels (see chart/scale/tickchoice.h).
+// An empty range or length gives no ticks.
+AxisTicks chooseAxisTicks(AxisRange range, double pixelLength, const LabelExtent& extent,
+                          NumberSeparators separators, const ValueText& valueText = {});

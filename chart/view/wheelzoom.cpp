@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Relative to the larger end: below this a range holds too few doubles for a plot's pixels.
-constexpr double kMinRelativeSpan = 1e-12;
-
-}  // namespace
-
 double wheelZoomScale(int angleDelta) {
     return std::pow(kZoomPerNotch, static_cast<double>(angleDelta) / kWheelNotch);
 }
@@ -29,12 +22,26 @@ std::optional<AxisRange> zoomedAbout(AxisRange r, double anchor, double scale) {
     const double span = hi - lo;
     if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(span))
         return std::nullopt;
-    if (scale < 1 && !(span > kMinRelativeSpan * std::max(std::fabs(lo), std::fabs(hi))))
+    if (scale < 1 && !(span >= narrowestSpan({lo, hi})))
         return std::nullopt;
     return AxisRange{lo, hi};
 }
 
+double limitedZoomScale(const ChartView& v, double scale, ZoomAxes axes) {
+    if (!(scale < 1))
+        return scale;
+    double limit = 0;
+    if (axes != ZoomAxes::Y)
+        limit = std::max(limit, narrowestShare(v.x));
+    if (axes != ZoomAxes::X)
+        limit = std::max(limit, narrowestShare(v.y));
+    return std::clamp(scale, std::min(limit, 1.0), 1.0);
+}
+
 ChartView zoomedViewAbout(const ChartView& v, double ax, double ay, double scale, ZoomAxes axes) {
+    scale = limitedZoomScale(v, scale, axes);
+    if (scale == 1)
+        return v;
     ChartView out = v;
     if (axes != ZoomAxes::Y)
         out.x = zoomedAbout(v.x, ax, scale).value_or(v.x);

@@ -24,8 +24,13 @@ enum class ZoomAxes { Both, X, Y };
 ZoomAxes zoomAxesFor(Qt::KeyboardModifiers modifiers);
 
 // `r` scaled by `scale` about `anchor`, which keeps its relative place in the range. None where the
-// result leaves the double range or, zooming in, grows too narrow for its pixels to be told apart.
+// result leaves the double range or, zooming in, grows narrower than narrowestSpan.
 std::optional<AxisRange> zoomedAbout(AxisRange r, double anchor, double scale);
 
-// The view scaled about the data point (ax, ay) along `axes`; an axis that cannot scale stays.
+// A zoom-in `scale` cut back so that no axis of `axes` grows narrower than its narrowest span: all
+// of them stop together, none goes on alone. 1 where one is already there.
+double limitedZoomScale(const ChartView& v, double scale, ZoomAxes axes);
+
+// The view scaled about the data point (ax, ay) along `axes`, zooming in no further than
+// limitedZoomScale allows; an axis that cannot scale stays.
 ChartView zoomedViewAbout(const ChartView& v, double ax, double ay, double scale, ZoomAxes axes);

@@ -1,6 +1,9 @@
 #include "chart/view/zoompan.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "chart/scale/tickchoice.h"
 
 namespace {
 
@@ -24,7 +27,29 @@ AxisRange shifted(AxisRange r, double fraction) {
     return moved.value_or(r);
 }
 
+// A range of `span` about `mid`.
+std::optional<AxisRange> rangeAbout(long double mid, long double span) {
+    return rangeOf(static_cast<double>(mid - span / 2), static_cast<double>(mid + span / 2));
+}
+
+long double midOf(AxisRange r) {
+    return static_cast<long double>(r.Min) / 2 + static_cast<long double>(r.Max) / 2;
+}
+
+long double spanOf(AxisRange r) {
+    return static_cast<long double>(r.Max) - r.Min;
+}
+
 }  // namespace
+
+double narrowestSpan(AxisRange r) {
+    return kMinViewValues * valueSpacing(r.Min, r.Max);
+}
+
+double narrowestShare(AxisRange r) {
+    const long double span = spanOf(r);
+    return span > 0 ? static_cast<double>(narrowestSpan(r) / span) : 0.0;
+}
 
 DragKind leftDragKind(QPoint from, QPoint to) {
     const QPoint d = to - from;
@@ -40,7 +65,18 @@ std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint t
     const auto y = rangeOf(m.dataY(from.y()), m.dataY(to.y()));
     if (!x || !y)
         return std::nullopt;
-    return ChartView{*x, *y};
+    const ChartView box{*x, *y};
+    if (narrowestShare(box.x) <= 1 && narrowestShare(box.y) <= 1)
+        return box;
+    // Too narrow: both axes zoom by one factor, the deepest the narrowest spans allow, about the
+    // box's centre.
+    const ChartView shown{m.xRange(), m.yRange()};
+    const double scale = std::min(1.0, std::max(narrowestShare(shown.x), narrowestShare(shown.y)));
+    const auto zx = rangeAbout(midOf(box.x), spanOf(shown.x) * scale);
+    const auto zy = rangeAbout(midOf(box.y), spanOf(shown.y) * scale);
+    if (!zx || !zy)
+        return std::nullopt;
+    return ChartView{*zx, *zy};
 }
 
 ChartView pannedView(const ChartMapping& m, QPoint delta, TPanningMode mode) {

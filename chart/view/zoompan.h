@@ -13,6 +13,15 @@ struct ChartView {
     bool operator==(const ChartView&) const = default;
 };
 
+// A view of a range spans at least this many representable doubles: below, its pixels and tick
+// labels could no longer be told apart. Every way of zooming in stops there.
+constexpr double kMinViewValues = 500;
+
+// The narrowest a view about `r`'s values may become.
+double narrowestSpan(AxisRange r);
+// narrowestSpan(r) as a share of r's span; 0 for a single value, which nothing can narrow.
+double narrowestShare(AxisRange r);
+
 enum class DragKind { None, Zoom, Restore };
 
 // A hand that clicks moves the mouse by a few pixels: shorter drags mean nothing.
@@ -24,7 +33,8 @@ constexpr int kMinDragPixels = 5;
 DragKind leftDragKind(QPoint from, QPoint to);
 
 // The ranges shown inside the pixel box spanned by the two corners, or none where the box leaves
-// the double range.
+// the double range. A box too narrow for an axis zooms, about its centre, both axes by one
+// factor, the deepest their narrowest spans allow: as "+" there, no axis goes on alone.
 std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint to);
 
 // The view of `m` moved so that the data under pixel p comes under p + delta, along the

@@ -8,16 +8,17 @@ cd "$1"
 # What a folder's files may include of the program's own folders, itself first.
 declare -A allowed=(
   [chart/data]="chart/data"
-  [chart/view]="chart/view chart/data"
-  [chart/paint]="chart/paint chart/view chart/data"
-  [chart]="chart chart/paint chart/view chart/data"
+  [chart/scale]="chart/scale"
+  [chart/view]="chart/view chart/scale chart/data"
+  [chart/paint]="chart/paint chart/view chart/scale chart/data"
+  [chart]="chart chart/paint chart/view chart/scale chart/data"
   [chartfile/numbertext]="chartfile/numbertext"
   [chartfile/textfile]="chartfile/textfile chartfile/numbertext"
-  [chartfile]="chartfile chartfile/textfile chartfile/numbertext chart chart/paint chart/view chart/data"
+  [chartfile]="chartfile chartfile/textfile chartfile/numbertext chart chart/paint chart/view chart/scale chart/data"
   [curves]="curves"
-  [app]="app chartfile chartfile/textfile chartfile/numbertext chart chart/paint chart/view chart/data curves"
+  [app]="app chartfile chartfile/textfile chartfile/numbertext chart chart/paint chart/view chart/scale chart/data curves"
 )
-qt_free=(chart/data chartfile/numbertext chartfile/textfile curves)
+qt_free=(chart/data chart/scale chartfile/numbertext chartfile/textfile curves)
 
 status=0
 for folder in "${!allowed[@]}"; do

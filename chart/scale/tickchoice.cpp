@@ -1,0 +1,250 @@
+#include "chart/scale/tickchoice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+// A step q x 10^e, q = num x 10^shift.
+struct Nice {
+    int num, shift;
+};
+constexpr Nice kNice[] = {{1, 0}, {5, 0}, {2, 0}, {25, -1}, {4, 0}, {3, 0}};
+constexpr int kNiceCount = sizeof kNice / sizeof kNice[0];
+
+// The published weights of simplicity, coverage, density and legibility.
+constexpr double kSimplicity = 0.25, kCoverage = 0.2, kDensity = 0.5, kLegibility = 0.05;
+// More ticks than this are never wanted; it also keeps tick units within 64 bits.
+constexpr long double kMaxTicks = 200;
+// How many coarser decades a search tries beyond the finest that could fit.
+constexpr int kDecades = 4;
+
+bool readsZero(const std::string& label) {
+    return label.find_first_of("123456789") == std::string::npos;
+}
+
+// By squaring, exact up to 10^27 and within a few units of the last place of a long double
+// beyond: far finer than a double's. std::pow on long doubles costs too much per tick.
+long double power10(int e) {
+    long double result = 1, base = 10;
+    for (unsigned n = e < 0 ? 0u - static_cast<unsigned>(e) : static_cast<unsigned>(e); n > 0;
+         n >>= 1, base *= base) {
+        if (n & 1)
+            result *= base;
+    }
+    return e < 0 ? 1 / result : result;
+}
+
+struct Candidate {
+    int nice = 0;  // index into kNice
+    int exponent = 0;
+    std::int64_t first = 0, count = 0;  // ticks first..first+count-1 times the step
+    double bound = 0;                   // the score with density and legibility at best
+};
+
+// Ranks before scores: overlapping labels are the last resort, fewer than three the next.
+struct Score {
+    int rank = 4;
+    double value = -std::numeric_limits<double>::infinity();
+    bool operator>(const Score& o) const {
+        return rank < o.rank || (rank == o.rank && value > o.value);
+    }
+};
+
+class Search {
+  public:
+    Search(double min, double max, double pixels, const TextExtent& extent, char sep)
+        : min_(min),
+          max_(max),
+          span_(static_cast<long double>(max) - min),
+          pixels_(pixels),
+          extent_(extent),
+          sep_(sep) {}
+
+    TickChoice run() {
+        std::vector<Candidate> all = candidates();
+        std::sort(all.begin(), all.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
+        Score best;
+        TickChoice chosen;
+        std::vector<Candidate> crowded;  // steps narrower than the narrowest label
+        const double narrowest = extent("0");
+        for (const Candidate& c : all) {
+            if (best.rank == 0 && c.bound <= best.value)
+                break;  // nothing left can beat it
+            if (c.count > 1 && pixelsPerStep(c) < narrowest) {
+                crowded.push_back(c);
+                continue;
+            }
+            consider(c, best, chosen);
+        }
+        // Only where nothing else fits: then the fewest overlaps.
+        if (best.rank > 2) {
+            for (const Candidate& c : crowded)
+                consider(c, best, chosen);
+        }
+        return chosen;
+    }
+
+  private:
+    void consider(const Candidate& c, Score& best, TickChoice& chosen) const {
+        TickChoice t = ticksOf(c);
+        const Score s = score(c, t);
+        if (s > best) {
+            best = s;
+            chosen = std::move(t);
+        }
+    }
+
+    double pixelsPerStep(const Candidate& c) const {
+        return static_cast<double>(pixels_ * stepOf(c.nice, c.exponent) / span_);
+    }
+
+    long double stepOf(int nice, int exponent) const {
+        return kNice[nice].num * power10(exponent + kNice[nice].shift);
+    }
+
+    // The tick k x step as the double nearest to its decimal value.
+    static double tickValue(int nice, int exponent, std::int64_t k) {
+        const int unitExp = exponent + kNice[nice].shift;
+        const long double unit = power10(std::abs(unitExp));
+        const long double n = static_cast<long double>(k) * kNice[nice].num;
+        return static_cast<double>(unitExp < 0 ? n / unit : n * unit);
+    }
+
+    // The first and last k whose ticks lie in the range; the quotients may miss an end by a hair.
+    std::pair<std::int64_t, std::int64_t> tickIndices(int nice, int exponent,
+                                                      long double step) const {
+        auto first = static_cast<std::int64_t>(std::ceil(min_ / step));
+        auto last = static_cast<std::int64_t>(std::floor(max_ / step));
+        if (tickValue(nice, exponent, first - 1) >= min_)
+            --first;
+        if (tickValue(nice, exponent, first) < min_)
+            ++first;
+        if (tickValue(nice, exponent, last + 1) <= max_)
+            ++last;
+        if (tickValue(nice, exponent, last) > max_)
+            --last;
+        return {first, last};
+    }
+
+    std::vector<Candidate> candidates() const {
+        const double narrowest = std::max(1.0, extent("0"));  // "0" is the narrowest label
+        // Ticks two doubles apart at least, so that each is a value of its own.
+        const long double distinct = span_ / (2 * valueSpacing(min_, max_)) + 1;
+        const long double most = std::clamp<long double>(
+            std::min<long double>(pixels_ / narrowest + 1, distinct), 2, kMaxTicks);
+        std::vector<Candidate> out;
+        for (int i = 0; i < kNiceCount; ++i) {
+            // The finest decade whose step gives at most `most` ticks.
+            int e = static_cast<int>(std::floor(std::log10(span_ / (most - 1) / kNice[i].num))) -
+                    kNice[i].shift;
+            while (span_ / stepOf(i, e) > most)
+                ++e;
+            for (int d = 0; d < kDecades; ++d, ++e) {
+                const long double step = stepOf(i, e);
+                if (step > std::numeric_limits<double>::max())
+                    break;
+                const auto [first, last] = tickIndices(i, e, step);
+                if (last < first)
+                    break;
+                Candidate c{i, e, first, last - first + 1, 0};
+                c.bound = kSimplicity * simplicity(c, true) + kCoverage * coverage(c) + kDensity +
+                          kLegibility;
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+
+    // Zero counts where a label reads zero: with an offset, the tick at the offset.
+    static double simplicity(const Candidate& c, bool zero) {
+        return 1.0 - static_cast<double>(c.nice) / (kNiceCount - 1) + (zero ? 1 : 0);
+    }
+
+    // How close the outer ticks come to the axis' ends, each gap as a share of the range.
+    double coverage(const Candidate& c) const {
+        const long double step = stepOf(c.nice, c.exponent);
+        const auto low = static_cast<double>((c.first * step - min_) / span_);
+        const auto high = static_cast<double>((max_ - (c.first + c.count - 1) * step) / span_);
+        return 1 - 0.5 * (low * low + high * high) / 0.01;
+    }
+
+    TickChoice ticksOf(const Candidate& c) const {
+        const Nice q = kNice[c.nice];
+        const int unitExp = c.exponent + q.shift;
+        std::vector<std::int64_t> units;
+        TickChoice t;
+        t.step = static_cast<double>(stepOf(c.nice, c.exponent));
+        for (std::int64_t k = c.first; k < c.first + c.count; ++k) {
+            units.push_back(k * q.num);
+            t.values.push_back(tickValue(c.nice, c.exponent, k));
+        }
+        t.labels = labelTicks(units, unitExp, sep_);
+        return t;
+    }
+
+    Score score(const Candidate& c, const TickChoice& t) const {
+        Score s;
+        const std::size_t n = t.values.size();
+        if (n == 0)
+            return s;
+        const double pixelsPerStep = this->pixelsPerStep(c);
+        // Measuring stops at the first label too wide for its place.
+        double widest = 0;
+        for (const std::string& text : t.labels.texts) {
+            widest = std::max(widest, extent(text));
+            if (n > 1 && widest > pixelsPerStep)
+                break;
+        }
+        const bool fits = n == 1 || pixelsPerStep >= widest;
+        // One label has no neighbour: its density counts as if it filled the axis.
+        const double density = n == 1
+                                   ? 2 - std::max(pixels_ / widest, widest / pixels_)
+                                   : 2 - std::max(pixelsPerStep / widest, widest / pixelsPerStep);
+        const double legibility =
+            1 - (t.labels.factor.empty() ? 0 : 0.5) - (t.labels.offset.empty() ? 0 : 0.5);
+        s.rank = !fits ? 3 : n >= 3 ? 0 : n == 2 ? 1 : 2;
+        const bool zero = std::any_of(t.labels.texts.begin(), t.labels.texts.end(), readsZero);
+        s.value = kSimplicity * simplicity(c, zero) + kCoverage * coverage(c) + kDensity * density +
+                  kLegibility * legibility;
+        if (!fits)
+            s.value = -static_cast<double>(n);  // the fewest overlaps
+        return s;
+    }
+
+    // Candidates share many labels: each text is measured once.
+    double extent(const std::string& text) const {
+        const auto [at, added] = measured_.try_emplace(text, 0.0);
+        if (added)
+            at->second = extent_(text);
+        return at->second;
+    }
+
+    double min_, max_;
+    long double span_;
+    double pixels_;
+    const TextExtent& extent_;
+    char sep_;
+    mutable std::unordered_map<std::string, double> measured_;
+};
+
+}  // namespace
+
+double valueSpacing(double min, double max) {
+    const double end = std::max(std::fabs(min), std::fabs(max));
+    const double above = std::nextafter(end, std::numeric_limits<double>::infinity());
+    return std::isfinite(above) ? above - end : end - std::nextafter(end, 0.0);
+}
+
+TickChoice chooseTicks(double min, double max, double pixels, const TextExtent& extent,
+                       char decimalSeparator) {
+    if (!(pixels > 0) || !std::isfinite(min) || !std::isfinite(max) || !(min <= max))
+        return {};
+    if (!(max - min >= kLoneSpanValues * valueSpacing(min, max)))
+        return TickChoice{0, {min / 2 + max / 2}, {{""}, "", ""}};
+    return Search(min, max, pixels, extent, decimalSeparator).run();
+}
