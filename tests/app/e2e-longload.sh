@@ -2,8 +2,9 @@
 # End to end with a real window and a chart data file of 1.24 GB (20,000,000 lines x 3 columns)
 # made in an empty folder: Load shows its progress, the window keeps being drawn, the menu and a
 # close request do not get through while it runs, Escape cancels it and leaves the lower chart
-# empty with no error box, and a Load of a small file works afterwards. Then the same file under a
-# memory limit: the error box, the lower chart empty, the program going on.
+# empty with no error box, and a Load of a small file works afterwards; an error at the file's end
+# shows its box once the progress has closed. Then the same file under a memory limit: the error
+# box, the lower chart empty, the program going on.
 # Usage: e2e-longload.sh PROGRAM X11CLOSE ARTEFACT_DIR [with-memory-limit|without-memory-limit]
 set -euo pipefail
 
@@ -109,6 +110,22 @@ running
 no_box || fail "a box is open after Cancel"
 [ "$(lower_red_pixels)" -eq 0 ] || fail "the lower chart is not empty after Cancel"
 [ "$(stat -c %s SaveChart.txt)" = "$big_size" ] || fail "Save ran while the Load did"
+load_small_file
+
+# An error at the end of the big file: its box once the progress has closed.
+cp big.txt SaveChart.txt
+printf 'x \r\n' >>SaveChart.txt
+menu_command 1
+wait_for 50 box_shows || fail "no progress shown while loading 1.24 GB"
+progress=$(own_box)
+other_box() { [ -n "$(own_box)" ] && [ "$(own_box)" != "$progress" ]; }
+wait_for 300 other_box || fail "no error box after the progress of a file with an error"
+[ "$(xdotool search --onlyvisible --name '^vemolin$' | wc -l)" -eq 1 ] ||
+    fail "the progress is still open beside the error box"
+xdotool windowfocus --sync "$(own_box)" 2>/dev/null || true
+xdotool key Return
+wait_for 20 no_box || fail "the error box did not close on Return"
+running
 load_small_file
 
 if [ "$memory_limit" != with-memory-limit ]; then
