@@ -61,6 +61,7 @@ menu_command() {
     xdotool key Return
 }
 load_small_file() {
+    rm -f SaveChart.txt  # it may be a link to the big file
     cp small.txt SaveChart.txt
     menu_command 1
     wait_for 50 loaded_line_shows || fail "no red line in the lower chart after loading the small file"
@@ -83,7 +84,7 @@ mv SaveChart.txt small.txt
 big_size=$(stat -c %s big.txt)
 
 # Progress, a blocked menu and close request, then Escape.
-cp big.txt SaveChart.txt
+ln -f big.txt SaveChart.txt  # a Save, were it to run, would replace the link, not the file
 menu_command 1
 wait_for 50 box_shows || fail "no progress shown while loading 1.24 GB"
 progress=$(own_box)
@@ -138,7 +139,7 @@ fi
 # Out of memory: the address space limited to what the program has now and 300 MB more.
 vm_kb=$(awk '/^VmSize:/ { print $2 }' "/proc/$pid/status")
 prlimit --pid "$pid" --as=$(((vm_kb + 300 * 1024) * 1024)): || fail "cannot limit the memory"
-cp big.txt SaveChart.txt
+ln -f big.txt SaveChart.txt
 menu_command 1
 wait_for 100 box_shows || fail "no error box after running out of memory"
 sleep 1  # the box must stay: the progress would have closed with the Load
