@@ -1,12 +1,15 @@
 #include "app/tform1.h"
 
 #include <QEvent>
+#include <algorithm>
 
+#include "app/loadprogress.h"
 #include "app/runhandler.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "chartfile/loadchart.h"
 #include "chartfile/numbertext/decimalseparator.h"
+#include "chartfile/numbertext/errors.h"
 #include "chartfile/savechart.h"
 #include "curves/samplecurves.h"
 
@@ -20,6 +23,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
     readDescription();
     useDecimalSeparator();
+    for (TChart* chart : {Chart1, Chart2})
+        connect(chart, &TChart::outOfMemory, this, [this, chart] { chartOutOfMemory(chart); });
     dispatch(&TForm1::FormCreate, this);
 }
 
@@ -29,7 +34,42 @@ TForm1::~TForm1() {
 }
 
 void TForm1::dispatch(Handler handler, QObject* sender) {
-    runHandler([this, handler, sender] { (this->*handler)(sender); });
+    runCommand([this, handler, sender] { (this->*handler)(sender); });
+}
+
+void TForm1::runCommand(const std::function<void()>& command) {
+    commandRunning_ = true;
+    runHandler(command);
+    commandRunning_ = false;
+    while (!chartsOutOfMemory_.empty()) {
+        TChart* const chart = chartsOutOfMemory_.back();
+        chartsOutOfMemory_.pop_back();
+        chartOutOfMemory(chart);
+    }
+}
+
+// A chart that cannot be drawn gives its memory back: the lower chart loses its series, as a Load
+// that runs out of memory leaves it, and the upper one its points. A command that is running (a
+// Load whose progress lets the chart repaint) may be using the series, so this waits for its end.
+void TForm1::chartOutOfMemory(TChart* chart) {
+    if (commandRunning_) {
+        if (std::find(chartsOutOfMemory_.begin(), chartsOutOfMemory_.end(), chart) ==
+            chartsOutOfMemory_.end())
+            chartsOutOfMemory_.push_back(chart);
+        return;
+    }
+    runCommand([this, chart] {
+        if (chart->SeriesCount() == 0)
+            return;  // already emptied, by a Load that ran out of memory itself
+        if (chart == Chart2) {
+            while (chart->SeriesCount() > 0)
+                delete chart->Series(0);
+        } else {
+            for (int k = 0; k < chart->SeriesCount(); ++k)
+                chart->Series(k)->Clear();
+        }
+        throw chartfile::EOutOfMemory("Out of memory while drawing the chart");
+    });
 }
 
 // The sample curves point by point across the three series; the first and the third line wider.
@@ -49,7 +89,9 @@ void TForm1::Save1Click(QObject*) {
 }
 
 void TForm1::Load1Click(QObject*) {
-    chartfile::loadChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator);
+    LoadProgressDialog progress(Form1, QString::fromLatin1(kChartFileName));
+    chartfile::loadChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator, {},
+                         &progress);
 }
 
 void TForm1::changeEvent(QEvent* event) {

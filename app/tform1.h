@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -48,9 +50,14 @@ class TForm1 : public QMainWindow {
     void fitOuterSize();
 
     void dispatch(Handler handler, QObject* sender);
+    void runCommand(const std::function<void()>& command);
+    void chartOutOfMemory(TChart* chart);
     void useDecimalSeparator();
 
     bool outerSizeFitted_ = false;
+    // A command runs (its error box included); charts that ran out of memory meanwhile wait.
+    bool commandRunning_ = false;
+    std::vector<TChart*> chartsOutOfMemory_;
 };
 
 // The main window, set as soon as the object exists; the commands reach the charts through it.

@@ -1,12 +1,14 @@
 // Load and Save of big chart data files, each beside its peer: a one-thread read, split and
-// fast_float parse into columns for Load, an fprintf("%.15g ") loop for Save. Wall-clock time, as
-// Load and Save use every core. Load's time should also grow linearly with the file's size,
-// whether the size comes from many lines or from long ones.
+// fast_float parse into columns for Load, an fprintf("%.15g ") loop for Save; and Load with its
+// progress dialog beside Load without. Wall-clock time, as Load and Save use every core. Load's
+// time should also grow linearly with the file's size, whether the size comes from many lines or
+// from long ones.
 
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
 
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/loadprogress.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "chartfile/loadchart.h"
@@ -54,6 +57,51 @@ void BM_load_file(benchmark::State& state) {
         chartfile::loadChart(*chart, &window, file.string(), '.');
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// Load as the window runs it: with its progress, which shows after 0.3 s (range 2: 1), or from
+// the first report on, every report then letting the events through (range 2: 0).
+void BM_load_file_progress(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    const auto delay = std::chrono::milliseconds(state.range(2) ? 300 : 0);
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    for (auto _ : state) {
+        LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), delay);
+        chartfile::loadChart(*chart, &window, file.string(), '.', {}, &progress);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// How long a Load takes to end once its progress has asked it to stop, half-way through the file:
+// the time from the answer to the return, with the chart emptied.
+class StopHalfWay : public chartfile::LoadProgress {
+  public:
+    bool keepGoing(std::size_t done, std::size_t total) override {
+        if (done < total / 2)
+            return true;
+        stoppedAt = std::chrono::steady_clock::now();
+        return false;
+    }
+    std::chrono::steady_clock::time_point stoppedAt;
+};
+
+void BM_load_cancel(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    for (auto _ : state) {
+        StopHalfWay progress;
+        chartfile::loadChart(*chart, &window, file.string(), '.', {}, &progress);
+        const std::chrono::duration<double> took =
+            std::chrono::steady_clock::now() - progress.stoppedAt;
+        state.SetIterationTime(took.count());
+        if (chart->SeriesCount() != 0)
+            state.SkipWithError("the stopped load left series");
+    }
 }
 
 std::string readWhole(const std::filesystem::path& file) {
@@ -153,6 +201,12 @@ void growthFiles(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles);
 BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
+BENCHMARK(BM_load_file_progress)
+    ->Args({1'000'000, 3, 1})
+    ->Args({1'000'000, 3, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_load_cancel)->Args({5'000'000, 3})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_save_file)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_save_fprintf)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 

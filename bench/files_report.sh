@@ -13,8 +13,16 @@ shapes=(1000000x3 100000x30 20x10000)
 
 # Wall-clock medians of three, the programs' own benchmarks first, then the Python peers.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_filter=-BM_load_file_progress \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null 2>&1
+# Load with and without its progress: a goal of 3 % needs more repetitions, interleaved so that
+# a load on the machine that comes and goes reaches both alike.
+VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_filter='^BM_load_file(_progress)?/1000000/3/' \
+  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/progress.json" --benchmark_out_format=json >/dev/null 2>&1
 files=()
 for shape in "${shapes[@]}"; do files+=("$work/load-$shape.txt"); done
 /usr/bin/python3 "$here/peers.py" --repetitions 3 "${files[@]}" >"$work/peers.txt" \
@@ -30,11 +38,15 @@ done
 import json, os, sys
 
 work = sys.argv[1]
-bench = {}
-for b in json.load(open(os.path.join(work, "bench.json")))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        name = b["run_name"].replace("/real_time", "")
-        bench[name] = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[b["time_unit"]]
+def medians(file):
+    found = {}
+    for b in json.load(open(os.path.join(work, file)))["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            name = b["run_name"].replace("/real_time", "").replace("/manual_time", "")
+            found[name] = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[b["time_unit"]]
+    return found
+bench = medians("bench.json")
+progress = medians("progress.json")
 peers = {}
 for line in open(os.path.join(work, "peers.txt")):
     peer, name, seconds = line.split()
@@ -69,6 +81,14 @@ for shape in ("1000000x3", "100000x30", "20x10000"):
         lambda a, b: b / a, ">= 2.5")
     row(f"Load {shape}", load, "numpy.loadtxt", peers.get(("numpy_loadtxt", shape)),
         lambda a, b: b / a, "-")
+# The progress the window gives a Load (medians of 9): as it runs (shown only after 0.3 s, so
+# never for this file), and shown from the first report on.
+without = progress.get("BM_load_file/1000000/3")
+for variant, label in (("1", "with progress"), ("0", "with progress shown at once")):
+    row(f"Load 1000000x3 {label}", progress.get(f"BM_load_file_progress/1000000/3/{variant}"),
+        "Load without progress", without, lambda a, b: a / b, "<= 1.03")
+row("Cancel of Load 5000000x3 half-way", bench.get("BM_load_cancel/5000000/3"), "goal", 200,
+    lambda a, b: a / b, "<= 1")
 for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):
     row(f"Peak RSS of Load {shape}", rss.get(shape), "goal", limit, lambda a, b: a / b, "<= 1",
         "MB")

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "chart/data/palette.h"
 #include "chart/paint/chartpainter.h"
@@ -206,17 +207,46 @@ void TChart::paint(QPainter& painter, const QRect& bounds) const {
 }
 
 void TChart::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paint(painter, rect());
+    try {
+        QPainter painter(this);
+        paint(painter, rect());
+    } catch (const std::bad_alloc&) {
+        ranOutOfMemory();
+    }
 }
 
+// No exception may leave an event handler: running out of memory in any of them ends here.
 bool TChart::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        // Far from the data the window's own tooltip, if any, may show.
-        event->setAccepted(showReadout(*static_cast<QHelpEvent*>(event)));
+    try {
+        if (event->type() == QEvent::ToolTip) {
+            // Far from the data the window's own tooltip, if any, may show.
+            event->setAccepted(showReadout(*static_cast<QHelpEvent*>(event)));
+            return true;
+        }
+        return QWidget::event(event);
+    } catch (const std::bad_alloc&) {
+        ranOutOfMemory();
         return true;
     }
-    return QWidget::event(event);
+}
+
+// The event in hand may be a paint, where no box can open: the signal waits for the event loop.
+void TChart::ranOutOfMemory() {
+    lineCaches_.clear();
+    if (outOfMemorySent_)
+        return;
+    // Posting needs a little memory too; without it the next failure tries again.
+    try {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                outOfMemorySent_ = false;
+                emit outOfMemory();
+            },
+            Qt::QueuedConnection);
+        outOfMemorySent_ = true;
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // Qt asks for a tooltip only once the mouse rests, so the search runs rarely and the chart needs

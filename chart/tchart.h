@@ -85,6 +85,11 @@ class TChart : public QWidget {
     // were restored, to the automatic axes.
     void zoomBack();
 
+  signals:
+    // Drawing or handling an event ran out of memory; the chart dropped what it keeps between
+    // frames. Sent once, after the event, so that the receiver may show a box or empty the chart.
+    void outOfMemory();
+
   protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -117,6 +122,7 @@ class TChart : public QWidget {
     bool handleKey(const QKeyEvent& event);
     bool showReadout(const QHelpEvent& event);
     void copyPicture() const;
+    void ranOutOfMemory();
 
     // Loading destroys series from position 0, where a deque removes in constant time.
     std::deque<TChartSeries*> series_;
@@ -141,4 +147,5 @@ class TChart : public QWidget {
     ChartMapping dragMapping_;
     std::optional<ChartView> dragStartView_;
     std::optional<QCursor> cursorBeforePan_;  // none when the chart had no cursor of its own
+    bool outOfMemorySent_ = false;            // queued and not yet delivered
 };

@@ -1,7 +1,10 @@
 #include "chartfile/loadchart.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <future>
+#include <new>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -11,6 +14,7 @@
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "chartfile/linecolumns.h"
+#include "chartfile/loadprogress.h"
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textwindows.h"
@@ -57,9 +61,16 @@ struct Window {
     std::span<const LineColumns> pieces() const { return std::span(columns).first(count); }
 };
 
+// What the threads taking windows apart share with the loop that appends them: the bytes taken
+// apart so far, and whether the load has been stopped, after which no piece is taken apart.
+struct TakingApart {
+    std::atomic<std::size_t> bytes{0};
+    std::atomic<bool> stopped{false};
+};
+
 // Cuts the window into pieces and takes them apart side by side.
 void takeWindow(std::string_view window, int series, char decimalSeparator,
-                const LoadPieces& pieces, Window& out) {
+                const LoadPieces& pieces, TakingApart& shared, Window& out) {
     out.bytes = window.size();
     out.count = 0;
     if (window.empty())
@@ -70,8 +81,11 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     if (out.columns.size() < out.count)
         out.columns.resize(out.count);
     parallelFor(out.count, pieces.threads, [&](std::size_t i) {
+        if (shared.stopped.load(std::memory_order_relaxed))
+            return;
         takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
                   out.columns[i]);
+        shared.bytes.fetch_add(starts[i + 1] - starts[i], std::memory_order_relaxed);
     });
 }
 
@@ -119,13 +133,23 @@ bool appendWindow(TChart& chart, const Window& window, LineColumns& joined) {
     return appendInOrder(chart, std::span(&joined, 1));
 }
 
-}  // namespace
+// Waits for the window being taken apart ahead, telling the progress of it every few hundredths
+// of a second. False once the progress asks to stop; the window is waited for all the same, as
+// it reads the file.
+bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& shared,
+               std::size_t total) {
+    bool going = progress == nullptr || progress->keepGoing(shared.bytes, total);
+    while (going && progress != nullptr &&
+           ahead.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout)
+        going = progress->keepGoing(shared.bytes, total);
+    shared.stopped = !going;
+    ahead.get();
+    return going;
+}
 
-void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
-               const LoadPieces& pieces) {
-    // The old series go before the file is even opened, so a failed load leaves the chart empty.
-    destroyAllSeries(chart);
-
+// Fills the chart from the file; false when the progress stopped it.
+bool loadSeries(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
+                const LoadPieces& pieces, LoadProgress* progress) {
     TextWindows file(fileName, pieces.windowBytes);
     const std::string_view text = file.next();
     // The first window holds the first line whole. A NUL first ends the text before any line.
@@ -136,8 +160,9 @@ void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char 
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
+    TakingApart shared;
     const auto takeApart = [&](std::string_view window, Window& out) {
-        takeWindow(window, series, decimalSeparator, pieces, out);
+        takeWindow(window, series, decimalSeparator, pieces, shared, out);
     };
     takeApart(text, windows[0]);
     reserveSeries(chart, windows[0], file.fileSize());
@@ -148,11 +173,31 @@ void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char 
         // early waits for it.
         std::future<void> ahead = std::async([&] { takeApart(file.next(), next); });
         if (!appendWindow(chart, windows[now], joined))
-            return;
-        ahead.get();
+            return true;
+        if (!waitAhead(ahead, progress, shared, file.fileSize()))
+            return false;
         if (next.pieces().empty())
-            return;
+            return true;
     }
+}
+
+}  // namespace
+
+void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
+               const LoadPieces& pieces, LoadProgress* progress) {
+    // The old series go before the file is even opened, so a failed load leaves the chart empty.
+    destroyAllSeries(chart);
+    bool finished = false;
+    try {
+        finished = loadSeries(chart, owner, fileName, decimalSeparator, pieces, progress);
+    } catch (const std::bad_alloc&) {
+        // What was loaded could not be drawn either: its memory goes back and the chart is empty.
+        destroyAllSeries(chart);
+        throw EOutOfMemory("Out of memory while loading \"" + fileName + "\".");
+    }
+    // A stopped load leaves nothing half done.
+    if (!finished)
+        destroyAllSeries(chart);
 }
 
 }  // namespace chartfile

@@ -8,6 +8,8 @@ class TChart;
 
 namespace chartfile {
 
+class LoadProgress;
+
 // How a load cuts the file: windows of up to `windowBytes`, cut at line ends into pieces of about
 // `pieceBytes` (0: enough pieces for the threads, within bounds), taken apart on up to `threads`
 // threads (0: one per core). The result is the same for every choice; tests choose small pieces
@@ -19,8 +21,10 @@ struct LoadPieces {
 };
 
 // Replaces the chart's series by one line series (owned by `owner`) per value column of the
-// file's first line and fills them from every line; column k is shifted up by k.
+// file's first line and fills them from every line; column k is shifted up by k. A `progress`
+// hears how far the load is and may stop it, which leaves the chart without series. Running out
+// of memory leaves it so too and throws EOutOfMemory.
 void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
-               const LoadPieces& pieces = {});
+               const LoadPieces& pieces = {}, LoadProgress* progress = nullptr);
 
 }  // namespace chartfile

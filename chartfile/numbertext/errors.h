@@ -48,4 +48,10 @@ class EStringListError : public Exception {
     using Exception::Exception;
 };
 
+// A command needed more memory than the process may have ("Out of memory while loading "%s".").
+class EOutOfMemory : public Exception {
+  public:
+    using Exception::Exception;
+};
+
 }  // namespace chartfile

@@ -1,0 +1,83 @@
+#include "app/loadprogress.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <charconv>
+
+#include "app/apptitle.h"
+
+namespace {
+
+constexpr int kBarSteps = 1000;
+
+int barValue(std::size_t done, std::size_t total) {
+    if (total == 0)
+        return kBarSteps;
+    const double share = static_cast<double>(std::min(done, total)) / static_cast<double>(total);
+    return static_cast<int>(share * kBarSteps);
+}
+
+}  // namespace
+
+QString progressText(std::size_t done, std::size_t total) {
+    char digits[4];
+    const auto end = std::to_chars(digits, digits + sizeof digits, barValue(done, total) / 10).ptr;
+    return QString::fromLatin1(digits, end - digits) + QLatin1Char('%');
+}
+
+LoadProgressDialog::LoadProgressDialog(QWidget* owner, QString fileName,
+                                       std::chrono::milliseconds delay)
+    : owner_(owner), fileName_(std::move(fileName)), delay_(delay) {
+    clock_.start();
+}
+
+LoadProgressDialog::~LoadProgressDialog() {
+    if (dialog_)
+        QApplication::restoreOverrideCursor();
+}
+
+bool LoadProgressDialog::keepGoing(std::size_t done, std::size_t total) {
+    if (!dialog_) {
+        if (clock_.elapsed() < delay_.count())
+            return true;
+        open();
+    }
+    const int value = barValue(done, total);
+    if (value != bar_->value()) {
+        bar_->setValue(value);
+        bar_->setFormat(progressText(done, total));
+    }
+    QCoreApplication::processEvents();
+    return !cancelled_;
+}
+
+void LoadProgressDialog::open() {
+    auto dialog = std::make_unique<QDialog>(owner_);
+    dialog->setWindowTitle(applicationTitle());
+    dialog->setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(dialog.get());
+    auto* label = new QLabel(QStringLiteral("Loading \"%1\"").arg(fileName_));
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    bar_ = new QProgressBar;
+    bar_->setRange(0, kBarSteps);
+    bar_->setValue(0);
+    bar_->setFormat(progressText(0, 1));
+    bar_->setMinimumWidth(320);
+    layout->addWidget(bar_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    // The button, Escape and the dialog's close button all reject it.
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+    QObject::connect(dialog.get(), &QDialog::rejected, dialog.get(), [this] { cancelled_ = true; });
+    dialog_ = std::move(dialog);
+    // The wait cursor of the command would hide that Cancel can be pressed.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    dialog_->show();
+}

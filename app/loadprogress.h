@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+
+#include "chartfile/loadprogress.h"
+
+class QDialog;
+class QProgressBar;
+class QWidget;
+
+// The progress of a long Load. For its first `delay` nothing shows and no event is handled, so
+// a short Load behaves as if there were none. Then a modal dialog owned by the window shows the
+// file's name, the share of its bytes taken apart and a Cancel button (Escape and closing the
+// dialog cancel too); every report lets the window system's events through, so the windows
+// repaint and answer. The dialog being modal, no other input reaches the program: no other
+// command can start before the Load has ended.
+class LoadProgressDialog final : public chartfile::LoadProgress {
+  public:
+    LoadProgressDialog(QWidget* owner, QString fileName,
+                       std::chrono::milliseconds delay = std::chrono::milliseconds(300));
+    ~LoadProgressDialog() override;
+    LoadProgressDialog(const LoadProgressDialog&) = delete;
+    LoadProgressDialog& operator=(const LoadProgressDialog&) = delete;
+
+    bool keepGoing(std::size_t done, std::size_t total) override;
+
+    // The dialog, once it has been shown; null before.
+    QDialog* dialog() const { return dialog_.get(); }
+
+  private:
+    void open();
+
+    QWidget* owner_;
+    QString fileName_;
+    std::chrono::milliseconds delay_;
+    QElapsedTimer clock_;
+    std::unique_ptr<QDialog> dialog_;
+    QProgressBar* bar_ = nullptr;
+    bool cancelled_ = false;
+};
+
+// The bar's text for `done` of `total`: whole per cent, rounded down, "0%" to "100%".
+QString progressText(std::size_t done, std::size_t total);

@@ -1,0 +1,89 @@
+#include "app/loadprogress.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+#include <chrono>
+
+#include "printers.h"
+
+// The progress of a long Load: nothing at first, then a modal dialog of the window with the file's
+// name, the share done and Cancel.
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ProgressText, WholePerCentRoundedDown) {
+    const struct {
+        std::size_t done, total;
+        const char* text;
+    } cases[] = {
+        {0, 100, "0%"},       {1, 3, "33%"},        {999, 1000, "99%"},
+        {1000, 1000, "100%"}, {1260, 1000, "100%"}, {5, 0, "100%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(progressText(c.done, c.total), QString::fromLatin1(c.text))
+            << c.done << " of " << c.total;
+}
+
+TEST(LoadProgressDialog, NothingShowsBeforeTheDelay) {
+    QWidget window;
+    LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 1h);
+    for (std::size_t done = 0; done <= 100; done += 10)
+        EXPECT_TRUE(progress.keepGoing(done, 100));
+    EXPECT_EQ(progress.dialog(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(LoadProgressDialog, AfterTheDelayAModalDialogOfTheWindowShowsTheFileAndTheShare) {
+    QWidget window;
+    {
+        LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+        EXPECT_TRUE(progress.keepGoing(250, 1000));
+        QDialog* dialog = progress.dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->parentWidget(), &window);
+        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        EXPECT_EQ(dialog->findChild<QLabel*>()->text(),
+                  QStringLiteral("Loading \"SaveChart.txt\""));
+        const QProgressBar* bar = dialog->findChild<QProgressBar*>();
+        EXPECT_EQ(bar->text(), QStringLiteral("25%"));
+        EXPECT_TRUE(progress.keepGoing(500, 1000));
+        EXPECT_EQ(bar->text(), QStringLiteral("50%"));
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor goes with the dialog";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(LoadProgressDialog, CancelEscapeAndClosingStopTheLoad) {
+    enum class How { Button, Escape, Close };
+    for (const How how : {How::Button, How::Escape, How::Close}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        QWidget window;
+        LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+        ASSERT_TRUE(progress.keepGoing(1, 10));
+        QDialog* dialog = progress.dialog();
+        if (how == How::Button) {
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        } else if (how == How::Escape) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &escape);
+        } else {
+            dialog->close();
+        }
+        EXPECT_FALSE(progress.keepGoing(2, 10));
+    }
+}
+
+}  // namespace
