@@ -1,9 +1,9 @@
 # Sourced by the tools/ scripts: makes sure the Debian packages the build needs are installed.
 # Usage: ensure_packages PKG...   (installs the missing ones when root, else names them and fails)
 
-base_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales locales-all libxcb1-dev
-  imagemagick desktop-file-utils appstream groff-base)
+base_packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
+  libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-apps locales locales-all
+  libxcb1-dev imagemagick desktop-file-utils appstream groff-base)
 # Only the benchmarks need these (tools/bench).
 bench_packages=(libfast-float-dev libqcustomplot-dev python3-numpy python3-pandas)
 # Only the fuzzing needs these (tools/fuzz): clang and its libFuzzer and sanitizer run-times.

@@ -27,6 +27,8 @@ std::optional<ChartKey> chartKeyFor(const QKeyEvent& event) {
             return ChartKey::Restore;
         case Qt::Key_Backspace:
             return ChartKey::Back;
+        case Qt::Key_Escape:
+            return ChartKey::Cancel;
         default:
             return std::nullopt;
     }

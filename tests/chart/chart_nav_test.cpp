@@ -200,10 +200,13 @@ const NavCase kNavCases[] = {
          key(f.chart, Qt::Key_Backspace);
          EXPECT_FALSE(f.chart->zoomed());
      }},
-    {"a restore forgets the views before it",
+    {"Backspace after a restore returns to the view before it",
      [](MouseChart& f) {
-         zoomIntoBox(f);
+         const ChartView boxed = zoomIntoBox(f);
          key(f.chart, Qt::Key_Home);
+         EXPECT_FALSE(f.chart->zoomed());
+         key(f.chart, Qt::Key_Backspace);
+         EXPECT_EQ(shown(f), boxed);
          key(f.chart, Qt::Key_Backspace);
          EXPECT_FALSE(f.chart->zoomed());
      }},
@@ -272,14 +275,14 @@ TEST(ChartNavigation, KeysTheChartDoesNotUseStayWithTheWindow) {
     MouseChart f;
     for (auto [k, mods] : {std::pair{Qt::Key_F, Qt::AltModifier},
                            {Qt::Key_Left, Qt::AltModifier},
-                           {Qt::Key_Tab, Qt::NoModifier},
+                           {Qt::Key_Escape, Qt::NoModifier},
                            {Qt::Key_Return, Qt::NoModifier}}) {
         QKeyEvent e(QEvent::KeyPress, k, mods);
         QCoreApplication::sendEvent(f.chart, &e);
         EXPECT_FALSE(e.isAccepted()) << k;
     }
     EXPECT_FALSE(f.chart->zoomed());
-    EXPECT_EQ(f.chart->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(f.chart->focusPolicy(), Qt::StrongFocus);
 }
 
 TEST(ChartNavigation, PanningShowsAClosedHand) {
