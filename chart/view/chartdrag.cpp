@@ -17,8 +17,11 @@ void ChartDrag::moveTo(QPoint at) {
         moved_ = true;
 }
 
+// Both corners' pixels belong to the box, whichever way the mouse went.
 QRect ChartDrag::box() const {
-    return QRect(from_, clampedTo(mapping_.plot(), to_)).normalized();
+    const QPoint to = clampedTo(mapping_.plot(), to_);
+    return {QPoint(std::min(from_.x(), to.x()), std::min(from_.y(), to.y())),
+            QPoint(std::max(from_.x(), to.x()), std::max(from_.y(), to.y()))};
 }
 
 // The mouse's own way decides a restore, so that a drag left from near the plot's edge still
