@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "app/apptitle.h"
 #include "app/commandline.h"
@@ -25,8 +26,13 @@ int main(int argc, char* argv[]) {
     if (const std::optional<EarlyExit> answer = answerAfterStart(QApplication::arguments()))
         return deliver(*answer);
 
-    // Wayland finds the desktop entry, and with it the icon, by this name.
+    // Wayland finds the desktop entry, and with it the icon, by this name; X11 docks match the
+    // window's class to the entry's StartupWMClass, which must not depend on how we were called.
     QGuiApplication::setDesktopFileName(QStringLiteral(VEMOLIN_APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral("vemolin"));
+    // The installed theme's icon where there is one; the built-in one otherwise.
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral(VEMOLIN_APP_ID), QIcon(QStringLiteral(":/icons/" VEMOLIN_APP_ID ".png"))));
     chartfile::refreshDecimalSeparator();
     TForm1 form;  // also Form1
     form.show();

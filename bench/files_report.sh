@@ -2,7 +2,7 @@
 # Load and Save of big chart data files against their peers in one run, as one table:
 # figure, peer, ratio, goal, met or not. Usage: files_report.sh BUILD_DIR (a Release build with
 # the benchmarks). The files are made in a temporary folder and removed again.
-set -eu
+set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs bench/paint_bench (three repetitions, medians) and prints ms per frame for the chart and its
 # peers on both shapes, then the ratios against the goals. Usage: paint_report.sh BUILD_DIR [ARGS]
-set -eu
+set -euo pipefail
 build=$1
 shift
 json=$(mktemp)

@@ -124,8 +124,11 @@ class TChart : public QWidget {
 
   private:
     friend class TChartSeries;
+    friend void destroyAllSeries(TChart& chart);
     void attach(TChartSeries* series);
     void detach(TChartSeries* series);
+    // Takes every series off the chart at once, in chart order.
+    std::deque<TChartSeries*> detachAll();
     void seriesColorChanged(TColor from, TColor to);
     void seriesChanged();
     void startDrag(const ChartDrag& drag);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "chart/destroyseries.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "chartfile/linecolumns.h"
@@ -123,8 +124,7 @@ bool appendWindow(TChart& chart, const Window& window, LineColumns& joined) {
 void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
                const LoadPieces& pieces) {
     // The old series go before the file is even opened, so a failed load leaves the chart empty.
-    while (chart.SeriesCount() > 0)
-        delete chart.Series(0);
+    destroyAllSeries(chart);
 
     TextWindows file(fileName, pieces.windowBytes);
     const std::string_view text = file.next();

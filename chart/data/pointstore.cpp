@@ -30,6 +30,7 @@ void PointStore::Coordinate::take(std::span<const double> values) {
         infinities += std::abs(v) == INFINITY;
     }
     nonFinite += nans + infinities;
+    this->nans += nans;
     if (nans == values.size())
         return;
     min = hasBounds ? std::min(min, lo) : lo;
@@ -40,8 +41,10 @@ void PointStore::Coordinate::take(std::span<const double> values) {
 void PointStore::Coordinate::take(double v) {
     if (!std::isfinite(v)) {
         ++nonFinite;
-        if (std::isnan(v))
+        if (std::isnan(v)) {
+            ++nans;
             return;
+        }
     }
     min = hasBounds && min < v ? min : v;
     max = hasBounds && max > v ? max : v;
@@ -55,6 +58,7 @@ std::optional<PointStore::Bounds> PointStore::Coordinate::bounds() const {
 }
 
 TColor PointStore::colorAt(std::size_t i) const {
+    settle();
     return runOf(runs_, i)->color;
 }
 
@@ -66,6 +70,7 @@ std::size_t PointStore::placeOf(double x, Placement placement) const {
 }
 
 std::size_t PointStore::add(double x, double y, TColor color, Placement placement) {
+    settle();
     const std::size_t at = placeOf(x, placement);
     if (at == xs_.size()) {
         xs_.push_back(x);
@@ -85,6 +90,14 @@ std::size_t PointStore::add(double x, double y, TColor color, Placement placemen
 void PointStore::append(std::span<const double> xs, std::span<const double> ys, TColor color,
                         Placement placement) {
     const std::size_t n = std::min(xs.size(), ys.size());
+    if (holdsBack(xs.first(n), placement)) {
+        holdBack(xs.first(n), ys.first(n), color);
+        x_.take(xs.first(n));
+        y_.take(ys.first(n));
+        ++version_;
+        return;
+    }
+    settle();
     const std::size_t oldSize = xs_.size();
     std::size_t firstChange = oldSize;
     std::size_t i = 0;
@@ -127,7 +140,7 @@ void PointStore::insertAt(std::size_t at, double x, double y, TColor color) {
     insertColor(at, color);
 }
 
-void PointStore::appendRun(std::size_t at, TColor color) {
+void PointStore::appendRun(std::size_t at, TColor color) const {
     if (runs_.empty() || runs_.back().color != color)
         runs_.push_back({at, color});
 }
@@ -160,6 +173,8 @@ void PointStore::clear() {
     std::vector<double>().swap(xs_);
     std::vector<double>().swap(ys_);
     std::vector<ColorRun>().swap(runs_);
+    std::vector<std::size_t>().swap(heldRuns_);
+    std::vector<TColor>().swap(heldColors_);
     x_ = {};
     y_ = {};
     index_.clear();

@@ -14,6 +14,11 @@
 //
 // Placement: with `Placement::byX` a point goes after the last point whose X is less than or equal
 // to its own, so equal X keep the order they were added in; with `Placement::atEnd` it goes last.
+//
+// Batches that do not simply go last are sorted and held back, to be merged in only when the
+// points are next read: any order of X costs O(n log n) in all, where inserting each point where
+// it belongs would cost O(n) for each. Reading is therefore not free of changes inside, and the
+// spans it gives are valid until the next change, as ever.
 class PointStore {
   public:
     enum class Placement { byX, atEnd };
@@ -32,10 +37,19 @@ class PointStore {
 
     std::size_t size() const { return xs_.size(); }
     bool empty() const { return xs_.empty(); }
-    std::span<const double> xs() const { return xs_; }
-    std::span<const double> ys() const { return ys_; }
+    std::span<const double> xs() const {
+        settle();
+        return xs_;
+    }
+    std::span<const double> ys() const {
+        settle();
+        return ys_;
+    }
     TColor colorAt(std::size_t i) const;
-    std::span<const ColorRun> colorRuns() const { return runs_; }
+    std::span<const ColorRun> colorRuns() const {
+        settle();
+        return runs_;
+    }
     // Nothing while every value is NaN.
     std::optional<Bounds> xBounds() const { return x_.bounds(); }
     std::optional<Bounds> yBounds() const { return y_.bounds(); }
@@ -44,6 +58,7 @@ class PointStore {
     bool finite() const { return nonFiniteCount() == 0; }
     // Positions of the smallest and largest Y in [first, last); see MinMaxIndex.
     std::optional<MinMaxIndex::Extremes> extremes(std::size_t first, std::size_t last) const {
+        settle();
         return index_.extremes(ys_, first, last);
     }
     // Changes with every change of the points, so that what is drawn from them can be cached.
@@ -62,7 +77,7 @@ class PointStore {
     struct Coordinate {
         double min = 0, max = 0;
         bool hasBounds = false;
-        std::size_t nonFinite = 0;
+        std::size_t nonFinite = 0, nans = 0;
         void take(double v);
         void take(std::span<const double> values);
         std::optional<Bounds> bounds() const;
@@ -70,12 +85,29 @@ class PointStore {
 
     std::size_t placeOf(double x, Placement placement) const;
     void insertAt(std::size_t at, double x, double y, TColor color);
-    void appendRun(std::size_t at, TColor color);
+    void appendRun(std::size_t at, TColor color) const;
     void insertColor(std::size_t at, TColor color);
 
-    std::vector<double> xs_, ys_;
-    std::vector<ColorRun> runs_;
+    // Held-back points (see pointsettle.cpp).
+    bool holdsBack(std::span<const double> xs, Placement placement) const;
+    void holdBack(std::span<const double> xs, std::span<const double> ys, TColor color);
+    void mergeLastHeldRuns() const;
+    void settle() const {
+        if (!heldRuns_.empty())
+            settleHeld();
+    }
+    void settleHeld() const;
+    TColor heldColor(std::size_t i) const;
+
+    // Points from heldRuns_.front() on are held back, in runs sorted by X that start at the
+    // positions heldRuns_ lists; the points before them are in place. Reading merges them in.
+    mutable std::vector<double> xs_, ys_;
+    mutable std::vector<ColorRun> runs_;  // of the points in place
+    mutable std::vector<std::size_t> heldRuns_;
+    // One per held point, empty while they all have heldColor_.
+    mutable std::vector<TColor> heldColors_;
+    mutable TColor heldColor_ = clDefault;
     Coordinate x_, y_;
-    MinMaxIndex index_;
+    mutable MinMaxIndex index_;
     std::uint64_t version_ = 0;
 };

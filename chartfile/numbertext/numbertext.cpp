@@ -1,5 +1,6 @@
 #include "chartfile/numbertext/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -100,11 +101,17 @@ int digitChars(std::uint64_t d, char (&out)[16]) {
     return count;
 }
 
+// A longer value is cut: the message box would take minutes to lay out a value of megabytes.
+constexpr std::size_t maxShownValueBytes = 100;
+
 [[noreturn]] void notANumber(std::string_view text) {
+    const bool cut = text.size() > maxShownValueBytes;
     std::string message;
-    message.reserve(text.size() + 40);
+    message.reserve(std::min(text.size(), maxShownValueBytes) + 48);
     message += '\'';
-    message += text;
+    message += text.substr(0, maxShownValueBytes);
+    if (cut)
+        message += "\xE2\x80\xA6";  // an ellipsis in UTF-8, as the message box reads it
     message += "' is not a valid floating point value";
     throw EConvertError(message);
 }

@@ -3,10 +3,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace chartfile {
 
@@ -42,7 +45,26 @@ int lockRegularFile(int fd, int operation, struct stat& st) {
         return errno;
     if (!S_ISREG(st.st_mode))
         return notRegularFileError(st.st_mode);
-    return ::flock(fd, operation | LOCK_NB) != 0 ? errno : 0;
+    // Another program's save holds its file for a moment: wait that out, but not a file held for
+    // good. Polled, as a blocking flock cannot be given up after a while.
+    const auto deadline = std::chrono::steady_clock::now() + lockWait;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return 0;
+        const int error = errno;
+        if (error != EWOULDBLOCK && error != EINTR)
+            return error;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return error == EINTR ? EWOULDBLOCK : error;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(2 * pause, std::chrono::milliseconds(50));
+    }
+}
+
+bool stillNamed(const std::string& name, const struct stat& st) {
+    struct stat now {};
+    return ::stat(name.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
 }
 
 EFCreateError createError(const std::string& name, int error) {

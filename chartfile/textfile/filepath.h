@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 #include "chartfile/numbertext/errors.h"
@@ -21,10 +22,18 @@ std::string osErrorText(int error);
 // (a directory, a FIFO, a device) could block or never end.
 int notRegularFileError(mode_t mode);
 
-// Checks an opened chart data file and takes the non-blocking flock `operation` (LOCK_SH or
-// LOCK_EX) on it: 0, with its status in `st`, or the error number that stops its use. The name
-// may have been replaced by something else between a look at it and the open.
+// How long a file held by another program is waited for.
+constexpr std::chrono::milliseconds lockWait{2000};
+
+// Checks an opened chart data file and takes the flock `operation` (LOCK_SH or LOCK_EX) on it,
+// waiting up to lockWait while another holds it: 0, with its status in `st`, or the error number
+// that stops its use. The name may have been replaced by something else between a look at it and
+// the open.
 int lockRegularFile(int fd, int operation, struct stat& st);
+
+// Whether `name` still names the file `st` describes (a save that was waited for may have put a
+// new file in its place).
+bool stillNamed(const std::string& name, const struct stat& st);
 
 // "Cannot create file "<full path>". <error text>"
 EFCreateError createError(const std::string& name, int error);

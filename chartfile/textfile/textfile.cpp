@@ -31,20 +31,25 @@ TextLines splitLines(std::string_view text) {
 }
 
 FileDescriptor openForReading(const std::string& fileName) {
-    // Looked at before opening: opening a device can have effects of its own.
-    struct stat st {};
-    if (::stat(fileName.c_str(), &st) != 0)
-        throw openError(fileName, errno);
-    if (!S_ISREG(st.st_mode))
-        throw openError(fileName, notRegularFileError(st.st_mode));
+    for (int attempt = 0;; ++attempt) {
+        // Looked at before opening: opening a device can have effects of its own.
+        struct stat st {};
+        if (::stat(fileName.c_str(), &st) != 0)
+            throw openError(fileName, errno);
+        if (!S_ISREG(st.st_mode))
+            throw openError(fileName, notRegularFileError(st.st_mode));
 
-    FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid())
-        throw openError(fileName, errno);
-    // Others may read alongside, but a writer holding the file makes the read fail.
-    if (const int error = lockRegularFile(fd.get(), LOCK_SH, st))
-        throw openError(fileName, error);
-    return fd;
+        FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!fd.valid())
+            throw openError(fileName, errno);
+        // Others may read alongside, but a writer holding the file makes the read wait, and fail
+        // if it goes on holding it.
+        if (const int error = lockRegularFile(fd.get(), LOCK_SH, st))
+            throw openError(fileName, error);
+        // The writer waited for may have given the name to its new file: that one is read.
+        if (attempt == 2 || stillNamed(fileName, st))
+            return fd;
+    }
 }
 
 std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,

@@ -5,8 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <sys/stat.h>
-
 #include "chartfile/textfile/textfile.h"
 
 namespace chartfile {
@@ -14,9 +12,9 @@ namespace chartfile {
 namespace {
 
 // Just past the last line end whose whole extent lies in the text (a CR at the very end may still
-// be followed by an LF), or 0 when there is none.
-std::size_t lastLineStart(std::string_view text) {
-    for (std::size_t i = text.size(); i > 0; --i) {
+// be followed by an LF), or 0 when there is none. Only text[from] and after are looked at.
+std::size_t lastLineStart(std::string_view text, std::size_t from) {
+    for (std::size_t i = text.size(); i > from; --i) {
         const char c = text[i - 1];
         if (c == '\n' || (c == '\r' && i < text.size()))
             return i;
@@ -24,36 +22,55 @@ std::size_t lastLineStart(std::string_view text) {
     return 0;
 }
 
+std::size_t fileSizeOf(const FileDescriptor& fd) {
+    struct stat st {};
+    return ::fstat(fd.get(), &st) == 0 && st.st_size >= 0 ? static_cast<std::size_t>(st.st_size)
+                                                          : 0;
+}
+
 }  // namespace
 
+// A small file needs no whole window; one byte more sees its end in the first read.
 TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes)
-    : fileName_(fileName), fd_(openForReading(fileName)) {
-    // A small file needs no whole window; one byte more sees its end in the first read.
-    struct stat st {};
-    if (::fstat(fd_.get(), &st) == 0 && st.st_size >= 0)
-        fileSize_ = static_cast<std::size_t>(st.st_size);
-    windowBytes = std::min(windowBytes, fileSize_ + 1);
-    buffer_.resize(std::max<std::size_t>(windowBytes, 1));
-}
+    : fileName_(fileName),
+      fd_(openForReading(fileName)),
+      fileSize_(fileSizeOf(fd_)),
+      windowBytes_(std::max<std::size_t>(std::min(windowBytes, fileSize_ + 1), 1)),
+      buffer_(windowBytes_) {}
 
 std::string_view TextWindows::next() {
     std::memmove(buffer_.data(), buffer_.data() + carriedFrom_, carried_);
+    // A window grown for a long line gives its pages back once the line is handed out.
+    if (buffer_.size() > windowBytes_ && carried_ <= windowBytes_)
+        buffer_.resize(windowBytes_);
     std::size_t filled = carried_;
     for (;;) {
+        // What is held has no line end but perhaps a CR at its very end.
+        const std::size_t scanFrom = filled > 0 ? filled - 1 : 0;
         if (!fileEnded_) {
-            const std::size_t n =
-                readSome(fd_, buffer_.data() + filled, buffer_.size() - filled, fileName_);
-            filled += n;
-            fileEnded_ = filled < buffer_.size();
+            // Never more than a window at a time, so that a window grown for a long line ends
+            // soon after it.
+            const std::size_t want = std::min(buffer_.size() - filled, windowBytes_);
+            const std::size_t n = readSome(fd_, buffer_.data() + filled, want, fileName_);
+            // The first NUL ends the text: nothing after it is read or handed out.
+            if (const void* nul = std::memchr(buffer_.data() + filled, '\0', n)) {
+                filled =
+                    static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data()) + 1;
+                fileEnded_ = true;
+            } else {
+                filled += n;
+                fileEnded_ = n < want;
+            }
         }
         const std::string_view text(buffer_.data(), filled);
-        const std::size_t cut = fileEnded_ ? filled : lastLineStart(text);
+        const std::size_t cut = fileEnded_ ? filled : lastLineStart(text, scanFrom);
         if (cut > 0 || fileEnded_) {
             carriedFrom_ = cut;
             carried_ = filled - cut;
             return text.substr(0, cut);
         }
-        buffer_.resize(buffer_.size() * 2);
+        if (filled == buffer_.size())
+            buffer_.resize(2 * buffer_.size());
     }
 }
 

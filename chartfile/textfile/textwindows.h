@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "chartfile/textfile/filedescriptor.h"
+#include "chartfile/textfile/pagebuffer.h"
 
 namespace chartfile {
 
@@ -16,8 +16,8 @@ class TextWindows {
     TextWindows(const std::string& fileName, std::size_t windowBytes);
 
     // The next window: it starts at a line start and ends just past a whole line end, or at the end
-    // of the file; a line longer than a window makes the window grow. Empty once the file is read.
-    // Valid until the next call.
+    // of the text (the end of the file, or just past its first NUL); a line longer than a window
+    // makes the window grow. Empty once the text is read. Valid until the next call.
     std::string_view next();
 
     // The file's size when it was opened.
@@ -26,11 +26,12 @@ class TextWindows {
   private:
     std::string fileName_;
     FileDescriptor fd_;
-    std::vector<char> buffer_;
+    std::size_t fileSize_ = 0;
+    std::size_t windowBytes_ = 0;
+    PageBuffer buffer_;
     // Bytes from the end of the last window on, read but not yet handed out.
     std::size_t carried_ = 0, carriedFrom_ = 0;
     bool fileEnded_ = false;
-    std::size_t fileSize_ = 0;
 };
 
 }  // namespace chartfile

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # The built program's command line, run as a user would: --help and --version print and exit 0
 # without any display; with no display to open, or a window system that does not start, one line
-# and exit code 1; Qt's own options still start the program.
+# and exit code 1; Qt's own options still start the program, and so does Wayland alone (on a
+# headless compositor of the test's own, where weston is installed).
 # Usage: commandline.sh PROGRAM VERSION
-set -uo pipefail
+set -euo pipefail
 program=$1
 version=$2
 failures=0
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+runtime=$(mktemp -d)  # the Wayland socket's folder, as XDG_RUNTIME_DIR
+compositor=
+cleanup() {
+    if [ -n "$compositor" ]; then kill "$compositor" 2>/dev/null || true; fi
+    rm -rf "$out" "$err" "$runtime"
+}
+trap cleanup EXIT
 
 # Runs the program with the display variables cleared and the given extra variables, then
 # compares its exit code and the line counts of its output and error streams ("any": not looked
@@ -17,10 +24,10 @@ trap 'rm -f "$out" "$err"' EXIT
 check() {
     local name=$1 want_code=$2 want_out_lines=$3 want_err_lines=$4
     shift 4
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$out" 2>"$err" </dev/null
-    local code=$? out_lines err_lines
+    local code=0 out_lines err_lines
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$out" 2>"$err" </dev/null || code=$?
     out_lines=$(wc -l <"$out")
-    err_lines=$(grep -cv 'XDG_RUNTIME_DIR' "$err")
+    err_lines=$(grep -cv 'XDG_RUNTIME_DIR' "$err") || true  # grep -c fails when it counts 0
     if [ "$code" -ne "$want_code" ] || { [ "$want_out_lines" != any ] && [ "$out_lines" -ne "$want_out_lines" ]; } ||
         { [ "$want_err_lines" != any ] && [ "$err_lines" -ne "$want_err_lines" ]; }; then
         echo "FAIL: $name: exit $code (want $want_code), $out_lines output lines" \
@@ -60,5 +67,17 @@ check "an unknown option" 1 0 1 "$program" -platform offscreen --no-such-option
 holds err "no-such-option"
 # Qt's options start the program, which then runs until the timeout ends it.
 check "Qt's options start it" 124 0 any timeout 3 "$program" -platform offscreen -style Fusion
+
+# Under Wayland alone, no DISPLAY, Qt's Wayland platform starts the program.
+if command -v weston >/dev/null; then
+    XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=vemolin-test \
+        --idle-time=0 >"$runtime/weston.log" 2>&1 &
+    compositor=$!
+    for ((i = 0; i < 50; i++)); do [ -S "$runtime/vemolin-test" ] && break; sleep 0.1; done
+    check "Wayland alone starts it" 124 0 any XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=vemolin-test \
+        timeout 3 "$program"
+else
+    echo "skipped: Wayland alone (weston is not installed)"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

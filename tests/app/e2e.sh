@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End to end with a real window: starts the built program in an empty folder under Xvfb (no window
-# manager), drives the menu with the keyboard as a user would, checks the saved file, loads it back,
-# moves the focus with Tab, zooms, restores, cancels and saves a picture of the lower chart with
-# the mouse and the keys, closes the window and checks that the program ends by itself. Keeps a
-# picture of the window and the saved file.
+# manager), checks the window's class and icon, drives the menu with the keyboard as a user would,
+# checks the saved file, loads it back, moves the focus with Tab, zooms, restores, cancels and saves
+# a picture of the lower chart with the mouse and the keys, closes the window and checks that the
+# program ends by itself. Keeps a picture of the window and the saved file.
 # Usage: e2e.sh PROGRAM X11CLOSE ARTEFACT_DIR
 set -euo pipefail
 
@@ -51,7 +51,8 @@ lower_red_pixels() {
 # Non-black pixels down the window's first column, inside the upper chart (rows 50 to 389) or the
 # lower one (450 to 789): the focus frame runs along the focused chart's edge.
 edge_pixels() {
-    local top=$([ "$2" = upper ] && echo 50 || echo 450)
+    local top=450
+    [ "$2" = upper ] && top=50
     convert "$1" -crop "1x340+0+$top" +repage -format %c histogram:info: |
         awk '!/#000000/ { n += $1 } END { print n + 0 }'
 }
@@ -62,7 +63,8 @@ focus_on() {
 }
 # The inside of the lower chart (its edges and focus frame left out) as $1.png.
 lower_view() {
-    import -window "$window" "$work/whole.png" && convert "$work/whole.png" -crop 598x330+1+440 +repage "$work/$1.png"
+    import -window "$window" "$work/whole.png" &&
+        convert "$work/whole.png" -crop 598x330+1+440 +repage "$work/$1.png"
 }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 lower_shows() { lower_view now && same_picture "$work/now.png" "$work/$1.png"; }
@@ -72,7 +74,7 @@ box_drag() {
     xdotool mousemove --window "$window" "$1" "$2" mousedown 1 \
         mousemove --window "$window" $(($1 + 40)) $(($2 + 40)) \
         mousemove --window "$window" "$3" "$4"
-    [ "${5:-}" = escape ] && xdotool key Escape
+    if [ "${5:-}" = escape ]; then xdotool key Escape; fi
     xdotool mouseup 1
     xdotool mousemove 0 0  # no tooltip over the chart
 }
@@ -90,7 +92,8 @@ menu_command() {
 cd "$work"
 "$program" &
 pid=$!
-window=$(timeout 20 xdotool search --sync --name '^Test vemolin\.\.\.$' | head -n 1) ||
+# sed, unlike head, reads to the end: xdotool never writes into a closed pipe.
+window=$(timeout 20 xdotool search --sync --name '^Test vemolin\.\.\.$' | sed -n 1p) ||
     fail "the main window did not appear"
 sleep 0.5
 xdotool mousemove 0 0
@@ -106,6 +109,12 @@ wait_for 20 focus_on upper lower || fail "Shift+Tab does not move the focus back
 geometry=$(xdotool getwindowgeometry "$window")
 grep -q 'Position: 442,49' <<<"$geometry" || fail "window not at 442,49: $geometry"
 grep -q 'Geometry: 600x800' <<<"$geometry" || fail "window not 600x800: $geometry"
+# A dock matches the window to its launcher by its class (the desktop entry's StartupWMClass is
+# the program's name) and shows the window's own icon.
+class=$(xprop -id "$window" -notype -f WM_CLASS 8s ' $0 $1\n' WM_CLASS)
+[ "$class" = 'WM_CLASS "vemolin" "vemolin"' ] || fail "the window's class is not vemolin: $class"
+icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0x$1\n' _NET_WM_ICON)
+[[ $icon =~ ^_NET_WM_ICON\ [1-9][0-9]*x[1-9][0-9]*$ ]] || fail "the window carries no icon: $icon"
 
 menu_command 0  # Save
 wait_for 100 file_complete || fail "SaveChart.txt is not 17,319 bytes: $(ls -l)"
@@ -147,25 +156,43 @@ sleep 0.3
 lower_shows zoomed || fail "Escape does not cancel the box drag"
 
 # A right click opens the chart menu; "Save picture as..." proposes Chart2.png here.
+# The menu is a window of its own beside the main window.
+menu_open() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ]; }
 xdotool mousemove --window "$window" 300 600 click 3
-sleep 0.3
-xdotool key s
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save picture as$' | head -n 1) ||
-    fail "the chart menu or its save dialog did not open"
+wait_for 50 menu_open || fail "a right click does not open the chart menu"
+# The menu takes the keys only once it has grabbed them: until then "s" goes nowhere.
+save_dialog() { xdotool search --onlyvisible --name '^Save picture as$' 2>/dev/null | sed -n 1p; }
+dialog_shown() { [ -n "$(save_dialog)" ]; }
+choose_save() {
+    dialog_shown && return 0
+    menu_open && xdotool key s
+    wait_for 10 dialog_shown
+}
+wait_for 5 choose_save || fail "the chart menu's \"Save picture as\" does not open the save dialog"
+dialog=$(save_dialog)
 xdotool windowfocus --sync "$dialog" key Return
 wait_for 50 test -s Chart2.png || fail "no Chart2.png written: $(ls)"
 no_error_box "Save picture"
 xdotool mousemove 0 0
 wait_for 50 bash -c "! xdotool search --onlyvisible --name '^Save picture as\$' >/dev/null" ||
     fail "the save dialog stays open"
-sleep 0.3
-# The file is the lower chart as the window shows it, but for the focus frame.
-import -window "$window" "$work/whole.png"
-height=$(identify -format %h Chart2.png)
-window_height=$(identify -format %h "$work/whole.png")
-convert "$work/whole.png" -crop "600x$height+0+$((window_height - height))" +repage -shave 1x1 "$work/chart2.png"
+# The file is the lower chart as the window shows it, but for the focus frame; the window may take
+# a moment to paint again where the dialog stood.
 convert Chart2.png -shave 1x1 "$work/file.png"
-same_picture "$work/chart2.png" "$work/file.png" || fail "Chart2.png is not the lower chart"
+height=$(identify -format %h Chart2.png)
+file_is_lower_chart() {
+    import -window "$window" "$work/whole.png" || return 1
+    local window_height
+    window_height=$(identify -format %h "$work/whole.png")
+    convert "$work/whole.png" -crop "600x$height+0+$((window_height - height))" +repage \
+        -shave 1x1 "$work/chart2.png"
+    same_picture "$work/chart2.png" "$work/file.png"
+}
+wait_for 30 file_is_lower_chart || {
+    cp "$work/chart2.png" "$artefacts/lower-shown.png"
+    cp "$work/file.png" "$artefacts/lower-file.png"
+    fail "Chart2.png is not the lower chart (see lower-shown.png and lower-file.png)"
+}
 
 "$x11close" "$window" || fail "cannot ask the window to close"
 wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close (a question?)"

@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <functional>
 
+#include "chart/destroyseries.h"
 #include "chart/paint/charthit.h"
 #include "chart/paint/readout.h"
 #include "chartevents.h"
@@ -97,6 +98,12 @@ TEST(ChartHistory, AChartThatLosesItsLastSeriesStartsAgainOnItsAutomaticAxes) {
     s->AddXY(2000, 7);
     key(f.chart, Qt::Key_Backspace);
     EXPECT_EQ(shown(f), (ChartView{{1000, 2000}, {5, 7}}));
+
+    // All at once, as Load takes them.
+    f.chart->zoomTo({{1200, 1300}, {5, 6}});
+    destroyAllSeries(*f.chart);
+    EXPECT_FALSE(f.chart->zoomed());
+    EXPECT_FALSE(f.chart->canZoomBack());
 }
 
 TEST(ChartDragCancel, EscapeOrTheOtherButtonLeavesTheViewAsBefore) {

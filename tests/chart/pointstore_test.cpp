@@ -133,6 +133,64 @@ TEST(PointStore, RandomBatchesMatchTheRuleTakenLiterally) {
     }
 }
 
+// Batches in every order, read only now and then, against the rule taken literally: held-back
+// batches must come out as inserting each point would have placed it.
+TEST(PointStore, BatchesInAnyOrderMatchTheRuleTakenLiterally) {
+    struct Row {
+        const char* name;
+        double (*x)(std::mt19937& rng, int point);
+    };
+    const Row rows[] = {
+        {"descending", [](std::mt19937&, int p) { return -static_cast<double>(p); }},
+        {"descendingWithRepeats", [](std::mt19937&, int p) { return -static_cast<double>(p / 7); }},
+        {"random", [](std::mt19937& rng, int) { return static_cast<double>(rng() % 500); }},
+        {"sawtooth", [](std::mt19937&, int p) { return static_cast<double>(p % 250); }},
+        {"ascendingThenOneBack",
+         [](std::mt19937&, int p) { return p == 900 ? -1.0 : static_cast<double>(p); }},
+        {"zeroAndNegativeZero", [](std::mt19937&, int p) { return p % 3 ? 0.0 : -0.0; }},
+        {"infinities",
+         [](std::mt19937&, int p) { return p % 5 == 0   ? -INFINITY
+                                           : p % 5 == 1 ? INFINITY
+                                                        : 1.0; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::mt19937 rng(5);
+        std::uniform_int_distribution<int> size(0, 90), colour(0, 3), read(0, 9);
+        PointStore s;
+        std::vector<Point> want;
+        int point = 0;
+        for (int batch = 0; batch < 40; ++batch) {
+            std::vector<double> xs, ys;
+            for (int i = size(rng); i > 0; --i, ++point) {
+                xs.push_back(r.x(rng, point));
+                ys.push_back(point);
+            }
+            // Mostly one colour, as a load gives, now and then others.
+            const TColor c = colour(rng) == 0 ? 0x000100 + static_cast<TColor>(colour(rng)) : 255;
+            s.append(xs, ys, c, Placement::byX);
+            for (std::size_t i = 0; i < xs.size(); ++i)
+                placeLiterally(want, {xs[i], ys[i], c});
+            if (read(rng) == 0)
+                expectSamePoints(s, want);
+            // A single point between held-back batches.
+            if (batch == 20) {
+                const double x = r.x(rng, point);
+                s.add(x, point, clRed, Placement::byX);
+                placeLiterally(want, {x, static_cast<double>(point), clRed});
+                ++point;
+            }
+        }
+        expectSamePoints(s, want);
+        const std::vector<double> ys = ysOf(s);
+        MinMaxIndex fresh;
+        fresh.append(ys);
+        EXPECT_EQ(s.extremes(0, ys.size()), fresh.extremes(ys, 0, ys.size()));
+        EXPECT_EQ(s.extremes(ys.size() / 3, ys.size() / 2),
+                  fresh.extremes(ys, ys.size() / 3, ys.size() / 2));
+    }
+}
+
 TEST(PointStore, ColoursInsertedInsideRunsSplitAndJoinThem) {
     PointStore s;
     std::vector<Point> want;

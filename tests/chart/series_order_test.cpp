@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QChildEvent>
 #include <QObject>
+#include <QWidget>
 #include <vector>
 
+#include "chart/destroyseries.h"
+#include "chart/tchart.h"
 #include "chart/tchartseries.h"
 
 namespace {
@@ -102,4 +106,52 @@ TEST(SeriesOrder, LabelsStayWithTheirPointsWhenABatchGoesBeforeThem) {
     EXPECT_EQ(s.Label(1), QStringLiteral("two"));
     for (std::size_t i : {0, 2, 3})
         EXPECT_TRUE(s.Label(i).isEmpty()) << i;
+}
+
+namespace {
+
+// Counts the children its object loses, and which.
+struct ChildWatch : QObject {
+    std::vector<QObject*> removed;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ChildRemoved)
+            removed.push_back(static_cast<QChildEvent*>(e)->child());
+        return false;
+    }
+};
+
+}  // namespace
+
+// All series at once, as many one by one from position 0: off the chart and out of the owner,
+// whose other children stay in their order; the palette starts again.
+TEST(SeriesOrder, DestroyingAllSeriesLeavesTheOwnersOtherChildren) {
+    QWidget window;
+    auto* chart = new TChart(&window);
+    auto* before = new QObject(&window);
+    std::vector<QObject*> series;
+    for (int k = 0; k < 20; ++k) {
+        auto* s = new TLineSeries(&window);
+        s->setParentChart(chart);
+        s->AddXY(k, k);
+        series.push_back(s);
+    }
+    auto* after = new QObject(&window);
+    QObject otherOwner;
+    auto* elsewhere = new TLineSeries(&otherOwner);
+    elsewhere->setParentChart(chart);
+    ChildWatch watch;
+    window.installEventFilter(&watch);
+
+    destroyAllSeries(*chart);
+    EXPECT_EQ(chart->SeriesCount(), 0);
+    EXPECT_EQ(window.children(), (QObjectList{chart, before, after}));
+    EXPECT_TRUE(otherOwner.children().isEmpty());
+    EXPECT_EQ(watch.removed, series);
+
+    auto* fresh = new TLineSeries(&window);
+    fresh->setParentChart(chart);
+    EXPECT_EQ(fresh->SeriesColor(), clRed) << "the palette starts again";
+    destroyAllSeries(*chart);
+    destroyAllSeries(*chart);
+    EXPECT_EQ(window.children(), (QObjectList{chart, before, after}));
 }

@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -242,6 +245,50 @@ std::string ext4NoFreeInodeAndTooLittleSpace(const TempDir& dir, const std::stri
     return withoutFreeInodes(dir, old, child, true, 8192);
 }
 
+// An ext2 image on a loop device (root only), seen by this process only: its files take no
+// fallocate, so room is claimed block by block.
+std::string mountExt2(const TempDir& dir, const Child& child) {
+    if (const std::string reason = enterMountNamespace(); !reason.empty())
+        child.skip(reason);
+    const std::string mountPoint = dir.file("ext2");
+    std::filesystem::create_directory(mountPoint);
+    const std::string image = dir.file("ext2.img");
+    writeBytes(image, "");
+    std::filesystem::resize_file(image, 2 << 20);
+    if (std::system(("mkfs.ext2 -q -F -b 1024 " + image + " >/dev/null 2>&1").c_str()) != 0)
+        child.skip("mkfs.ext2 cannot make an image (Debian package e2fsprogs)");
+    if (std::system(("mount -o loop " + image + " " + mountPoint + " 2>/dev/null").c_str()) != 0)
+        child.skip("cannot mount an image on a loop device (needs root and /dev/loop*)");
+    return mountPoint;
+}
+
+// A file with a second name on ext2, with `spaceLeft` bytes free unless that is negative.
+std::string ext2HardLinkedWith(const TempDir& dir, const std::string& old, const Child& child,
+                               off_t spaceLeft) {
+    const std::string mountPoint = mountExt2(dir, child);
+    const std::string path = mountPoint + "/SaveChart.txt";
+    writeBytes(path, old);
+    if (::link(path.c_str(), (mountPoint + "/other name").c_str()) != 0)
+        child.skip("cannot link on the image");
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    const bool claims = fd >= 0 && ::fallocate(fd, 0, 0, 1) == 0;
+    ::close(fd);
+    if (claims)
+        child.skip("this system's ext2 takes fallocate, so the case shows nothing");
+    if (spaceLeft >= 0)
+        useUpSpace(mountPoint + "/space", spaceLeft);
+    return path;
+}
+
+std::string ext2HardLinked(const TempDir& dir, const std::string& old, const Child& child) {
+    return ext2HardLinkedWith(dir, old, child, -1);
+}
+
+std::string ext2HardLinkedAndTooLittleSpace(const TempDir& dir, const std::string& old,
+                                            const Child& child) {
+    return ext2HardLinkedWith(dir, old, child, 8192);
+}
+
 struct Case {
     const char* name;
     Arrange arrange;
@@ -343,8 +390,11 @@ TEST_P(InPlaceSave, GivesTheNewTextOrLeavesTheOldOne) {
             EXPECT_EQ(mismatch(readBytes(path), joined(newText(c.newLines))), "");
         }
         EXPECT_TRUE(stateOf(path) == before) << "the file was replaced, or a name came or went";
-        if (c.arrange == hardLinked) {
-            EXPECT_EQ(mismatch(readBytes(dir.file("other name")), readBytes(path)), "");
+        if (c.arrange == hardLinked || c.arrange == ext2HardLinked ||
+            c.arrange == ext2HardLinkedAndTooLittleSpace) {
+            const std::string other =
+                std::filesystem::path(path).replace_filename("other name").string();
+            EXPECT_EQ(mismatch(readBytes(other), readBytes(path)), "");
         }
     });
     // A read-only folder of the case would keep TempDir from removing what is in it.
@@ -370,5 +420,105 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoFreeInodeNorSpaceForAShorterText", noFreeInodeNorSpace, 17100, 2, false, false},
         Case{"Ext4NoFreeInode", ext4NoFreeInode, 3692, 300, false, false},
         Case{"Ext4NoFreeInodeAndTooLittleSpace", ext4NoFreeInodeAndTooLittleSpace, 3692, 300, false,
-             true}),
+             true},
+        Case{"Ext2HardLinkWithoutFallocate", ext2HardLinked, 3692, 300, false, false},
+        Case{"Ext2HardLinkWithoutFallocateAndTooLittleSpace", ext2HardLinkedAndTooLittleSpace, 3692,
+             300, false, true},
+        Case{"Ext2HardLinkWithoutFallocateAtTheSizeLimit", ext2HardLinked, 3692, 300, true, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+namespace {
+
+using Attributes = std::map<std::string, std::string>;
+
+Attributes attributesOf(const std::string& path) {
+    Attributes out;
+    std::string names(4096, '\0');
+    const ssize_t n = ::listxattr(path.c_str(), names.data(), names.size());
+    for (std::size_t at = 0; n > 0 && at < static_cast<std::size_t>(n);
+         at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        std::string value(4096, '\0');
+        const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+        value.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        out[name] = value;
+    }
+    return out;
+}
+
+// An access list in the system's stored form: a version, then tag, permissions and id per entry.
+std::string accessList(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+    std::string out;
+    const auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const auto& [tag, perm, id] : entries) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return out;
+}
+
+constexpr std::uint32_t userObj = 0x01, user = 0x02, groupObj = 0x04, mask = 0x10, other = 0x20,
+                        noId = 0xFFFFFFFF;
+
+}  // namespace
+
+// A save that replaces the file gives the new one exactly the old one's extended attributes,
+// whatever the folder would give a new file.
+TEST(ReplacingSave, KeepsTheExtendedAttributes) {
+    TempDir dir;
+    const ChildOutcome outcome = inChild([&](const Child& child) {
+        const std::string folder = dir.file("fs");
+        std::filesystem::create_directory(folder);
+        mountSmallFilesystem(dir, folder, true, child);
+        const std::string inherited = accessList({{userObj, 7, noId},
+                                                  {user, 7, 1234},
+                                                  {groupObj, 5, noId},
+                                                  {mask, 7, noId},
+                                                  {other, 5, noId}});
+        if (::setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(),
+                       inherited.size(), 0) != 0)
+            child.skip(std::string("no access lists here: ") + std::strerror(errno));
+        const std::string own = accessList({{userObj, 6, noId},
+                                            {user, 4, 65534},
+                                            {groupObj, 4, noId},
+                                            {mask, 4, noId},
+                                            {other, 0, noId}});
+        const struct {
+            const char* name;
+            Attributes attributes;
+        } cases[] = {
+            {"user attribute and access list",
+             {{"user.vemolin", "kept"}, {"system.posix_acl_access", own}}},
+            {"none, where the folder would give a list", {}},
+        };
+        for (const auto& c : cases) {
+            const std::string path = folder + "/SaveChart.txt";
+            std::filesystem::remove(path);
+            writeBytes(path, oldText(3692));
+            ::chmod(path.c_str(), 0640);
+            ::removexattr(path.c_str(), "system.posix_acl_access");
+            for (const auto& [name, value] : c.attributes)
+                if (::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
+                    child.skip("cannot set " + name + ": " + std::strerror(errno));
+            const Attributes before = attributesOf(path);
+            struct stat old {};
+            ::stat(path.c_str(), &old);
+
+            chartfile::writeLines(newText(300), path);
+            struct stat now {};
+            ::stat(path.c_str(), &now);
+            EXPECT_NE(now.st_ino, old.st_ino) << c.name << ": not replaced";
+            EXPECT_EQ(now.st_mode, old.st_mode) << c.name;
+            EXPECT_EQ(attributesOf(path), before) << c.name;
+            EXPECT_EQ(mismatch(readBytes(path), joined(newText(300))), "") << c.name;
+        }
+    });
+    if (!outcome.skipped.empty())
+        GTEST_SKIP() << outcome.skipped;
+    EXPECT_TRUE(outcome.passed) << "the child's checks failed (above)";
+}

@@ -146,14 +146,42 @@ const RejectCase rejectedCases[] = {
 
 TEST(TextToNumber, RejectedWithTheTextInTheMessage) {
     for (const RejectCase& c : rejectedCases) {
+        // Past 100 bytes only the first 100 show (see LongValueCutInTheMessage).
         std::string expected = "'";
-        expected.append(c.text).append("' is not a valid floating point value");
+        expected.append(c.text.substr(0, 100))
+            .append(c.text.size() > 100 ? "\xE2\x80\xA6" : "")
+            .append("' is not a valid floating point value");
         try {
             const long double v = textToNumber(c.text, c.separator);
             ADD_FAILURE() << c.name << ": read as " << describe(v);
         } catch (const chartfile::EConvertError& e) {
             // what() is a C string: a text holding a NUL shows up to it.
             EXPECT_STREQ(e.what(), expected.c_str()) << c.name;
+        }
+    }
+}
+
+// A message box lays out megabytes of text for minutes: a long value shows its first 100 bytes.
+TEST(TextToNumber, LongValueCutInTheMessage) {
+    const std::string hundred = "1x" + std::string(98, '7');
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const struct {
+        const char* name;
+        std::string text, shown;
+    } cases[] = {
+        {"99 bytes", hundred.substr(0, 99), hundred.substr(0, 99)},
+        {"100 bytes, whole", hundred, hundred},
+        {"101 bytes", hundred + "7", hundred + ellipsis},
+        {"ten megabytes", hundred + std::string(10 << 20, ' ') + "x", hundred + ellipsis},
+    };
+    for (const auto& c : cases) {
+        try {
+            textToNumber(c.text, '.');
+            ADD_FAILURE() << c.name << ": read as a number";
+        } catch (const chartfile::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + c.shown + "' is not a valid floating point value")
+                << c.name;
         }
     }
 }

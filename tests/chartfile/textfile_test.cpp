@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/textfile/textfile.h"
@@ -174,6 +177,38 @@ TEST(TextFile, ALockHeldByAnotherOpenFileStopsWritingAndReadingAsShared) {
         }
         EXPECT_EQ(readBytes(path), sampleBytes) << c.name;
         EXPECT_EQ(dir.names(), std::set<std::string>{"SaveChart.txt"}) << c.name;
+    }
+}
+
+// Another program's save holds the file for a moment: reading and writing wait for it, and a
+// read then gets the file the save put in its place.
+TEST(TextFile, AFileHeldForAMomentIsWaitedFor) {
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    const std::string newer = "2 \r\n";
+    const struct {
+        const char* name;
+        bool replaces;  // the holder renames a new file over the one it holds
+        bool reads;
+    } cases[] = {{"read", false, true}, {"write", false, false}, {"read, replaced", true, true}};
+    for (const auto& c : cases) {
+        writeBytes(path, sampleBytes);
+        auto other = std::make_unique<LockHolder>(path, LOCK_EX);
+        std::thread holder([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (c.replaces) {
+                writeBytes(dir.file("next"), newer);
+                std::filesystem::rename(dir.file("next"), path);
+            }
+            other.reset();
+        });
+        if (c.reads) {
+            EXPECT_EQ(readLines(path), c.replaces ? TextLines{"2 "} : sample) << c.name;
+        } else {
+            writeLines({"new"}, path);
+            EXPECT_EQ(readBytes(path), "new\r\n") << c.name;
+        }
+        holder.join();
     }
 }
 

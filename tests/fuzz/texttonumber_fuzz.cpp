@@ -38,8 +38,11 @@ std::optional<double> readWith(std::string_view text, char separator) {
     try {
         value = chartfile::textToNumber(text, separator);
     } catch (const chartfile::EConvertError& e) {
-        const std::string message =
-            "'" + std::string(text) + "' is not a valid floating point value";
+        // A value longer than 100 bytes shows its first 100 and an ellipsis.
+        const std::string shown = text.size() > 100
+                                      ? std::string(text.substr(0, 100)) + "\xE2\x80\xA6"
+                                      : std::string(text);
+        const std::string message = "'" + shown + "' is not a valid floating point value";
         // what() ends at a NUL in the text, so the comparison does too.
         check(std::strcmp(e.what(), message.c_str()) == 0, "conversion message", e.what());
         return std::nullopt;
