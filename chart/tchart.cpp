@@ -421,6 +421,10 @@ bool TChart::handleKey(const QKeyEvent& event) {
         cancelDrag();
         return true;
     }
+    if (key == ChartKey::Menu && !drag_) {
+        openChartMenu(mapToGlobal(rect().center()));
+        return true;
+    }
     if (key == ChartKey::Copy) {
         copyPicture();
         return true;

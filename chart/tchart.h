@@ -107,8 +107,8 @@ class TChart : public QWidget {
     // series starts again so.
     void resetView();
 
-    // The chart menu (a right click or the menu key opens it): copy and save the picture,
-    // restore the automatic axes, back.
+    // The chart menu (a right click, the menu key or Shift+F10 opens it): copy and save the
+    // picture, restore the automatic axes, back.
     void openChartMenu(QPoint globalPos);
 
   protected:

@@ -18,12 +18,13 @@ enum class ChartKey {
     Restore,
     Back,
     Copy,
-    Cancel
+    Cancel,
+    Menu
 };
 
 // The chart's key for `event`: arrows pan, + (or =) and - zoom about the centre, Home restores
 // the automatic axes, Backspace returns to the view before, Ctrl+C copies the picture, Escape
-// cancels a drag. Keys held
+// cancels a drag, Shift+F10 opens the chart menu (as the menu key does). Keys held
 // with Alt or Meta are left to the window and its menu.
 std::optional<ChartKey> chartKeyFor(const QKeyEvent& event);
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolTip>
@@ -244,6 +245,16 @@ TEST(ChartMenu, ARightClickOpensItARightDragPans) {
     closeMenu(f.chart);
     chooseFromMenu(f, QStringLiteral("back"));
     EXPECT_FALSE(f.chart->zoomed());
+
+    // From the keyboard: the menu key, Shift+F10.
+    const QPoint centre = f.chart->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, centre, f.chart->mapToGlobal(centre));
+    QCoreApplication::sendEvent(f.chart, &menuKey);
+    EXPECT_TRUE(menuOpen(f.chart));
+    closeMenu(f.chart);
+    key(f.chart, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(menuOpen(f.chart));
+    closeMenu(f.chart);
 }
 
 TEST(ChartLegend, AClickOnARowHidesAndShowsItsSeries) {
