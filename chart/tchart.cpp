@@ -320,18 +320,23 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
             cursorBeforePan_ =
                 testAttribute(Qt::WA_SetCursor) ? std::optional(cursor()) : std::nullopt;
             setCursor(Qt::ClosedHandCursor);
+            handShown_ = true;
         }
     }
     update();
 }
 
+// The cursor the chart had before a pan showed the closed hand.
 void TChart::restoreCursor() {
+    if (!handShown_)
+        return;
     if (cursorBeforePan_) {
         setCursor(*cursorBeforePan_);
-    } else if (testAttribute(Qt::WA_SetCursor)) {
+    } else {
         unsetCursor();
     }
     cursorBeforePan_.reset();
+    handShown_ = false;
 }
 
 // The whole drag is one step back.
@@ -346,10 +351,9 @@ void TChart::endPan() {
 void TChart::cancelDrag() {
     if (!drag_)
         return;
-    if (drag_->kind() == ChartDrag::Kind::Pan && drag_->moved()) {
+    if (drag_->kind() == ChartDrag::Kind::Pan && drag_->moved())
         view_ = dragStartView_;
-        restoreCursor();
-    }
+    restoreCursor();
     drag_.reset();
     ignoreButtons_ = true;
     update();

@@ -174,4 +174,5 @@ class TChart : public QWidget {
     // After a cancelled drag the buttons still down do nothing until they are released.
     bool ignoreButtons_ = false;
     std::optional<QCursor> cursorBeforePan_;  // none when the chart had no cursor of its own
+    bool handShown_ = false;                  // a pan shows the closed hand
 };

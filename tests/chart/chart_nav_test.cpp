@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolTip>
 #include <functional>
 
@@ -293,8 +294,12 @@ TEST(ChartNavigation, PanningShowsAClosedHand) {
     send(f.chart, QEvent::MouseButtonRelease, f.at(0.6, 0.5), Qt::RightButton, Qt::NoButton);
     EXPECT_FALSE(f.chart->testAttribute(Qt::WA_SetCursor));
 
-    // A cursor of the chart's own comes back after the pan.
+    // A cursor of the chart's own comes back after the pan, and stays through a right click.
     f.chart->setCursor(Qt::CrossCursor);
     drag(f.chart, Qt::RightButton, f.at(0.5, 0.5), f.at(0.4, 0.5));
     EXPECT_EQ(f.chart->cursor().shape(), Qt::CrossCursor);
+    click(f.chart, Qt::RightButton, f.at(0.5, 0.5));
+    EXPECT_EQ(f.chart->cursor().shape(), Qt::CrossCursor);
+    if (auto* menu = f.chart->findChild<QMenu*>())
+        menu->hide();
 }
