@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/runhandler.h"
 #include "app/tform1.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr QPoint kPosition{442, 49};
 constexpr QSize kOuterSize{600, 800};  // frame, caption and menu bar included
 constexpr int kChart1Height = 400;
+// The window does not shrink below what keeps the lower chart a plot.
+constexpr int kChart2MinimumHeight = 100;
 
 TChartFont whiteArial() {
     return TChartFont{.Name = QStringLiteral("Arial"),
@@ -29,6 +32,8 @@ void describeChart(TChart& chart, const QString& name) {
     chart.setObjectName(name);
     // The read-out shows a value as the chart data file writes it.
     chart.setValueText(&chartfile::numberToText);
+    // A picture that cannot be written shows in the program's error box.
+    chart.setCommandRunner(&runHandler);
     chart.Color = clBlack;
     chart.BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
     chart.Title.Text = QStringList{QString()};  // draws nothing, keeps one line of room
@@ -110,8 +115,11 @@ void TForm1::readDescription() {
 
     Chart2 = new TChart(client);
     describeChart(*Chart2, QStringLiteral("Chart2"));
+    Chart2->setMinimumHeight(kChart2MinimumHeight);
     layout->addWidget(Chart2, 1);
     setTabOrder(Chart1, Chart2);
+    // The keys work from the start, and Tab goes on to the lower chart.
+    Chart1->setFocus();
 }
 
 void TForm1::buildMenu() {

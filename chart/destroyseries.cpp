@@ -26,6 +26,7 @@ std::deque<TChartSeries*> TChart::detachAll() {
     paletteInUse_ = {};
     for (TChartSeries* s : series)
         s->chart_ = nullptr;
+    resetView();  // as the last series' leaving does
     seriesChanged();
     return series;
 }

@@ -14,15 +14,16 @@
 #include <new>
 
 #include "chart/data/palette.h"
+#include "chart/paint/charthit.h"
 #include "chart/paint/chartpainter.h"
 #include "chart/paint/readout.h"
 #include "chart/paint/seriespainter.h"
 #include "chart/view/chartkeys.h"
 #include "chart/view/wheelzoom.h"
 
-// A click gives the focus, the Tab key does not: the window's keyboard use stays as it was.
+// A click or the Tab key gives the focus, so that the keys reach the chart without a mouse.
 TChart::TChart(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 TChart::~TChart() {
@@ -49,6 +50,9 @@ void TChart::detach(TChartSeries* series) {
     series_.erase(it);
     lineCaches_.erase(series);
     seriesColorChanged(series->color_, clDefault);
+    // The views shown belong to the data that has gone.
+    if (series_.empty())
+        resetView();
     seriesChanged();
 }
 
@@ -117,6 +121,7 @@ ChartScene TChart::scene() const {
             .pen = s.LinePen(),
             .pointColors = s.UsesPointColors(),
             .ascending = s.XValues().Order == TChartListOrder::loAscending,
+            .visible = s.Visible(),
         });
     }
     return scene;
@@ -124,15 +129,19 @@ ChartScene TChart::scene() const {
 
 std::optional<AxisRange> TChart::automaticBottomRange() const {
     std::optional<AxisRange> r;
-    for (const TChartSeries* s : series_)
-        r = unite(r, finiteXRange(s->Points()));
+    for (const TChartSeries* s : series_) {
+        if (s->Visible())
+            r = unite(r, finiteXRange(s->Points()));
+    }
     return r;
 }
 
 std::optional<AxisRange> TChart::automaticLeftRange() const {
     std::optional<AxisRange> r;
-    for (const TChartSeries* s : series_)
-        r = unite(r, finiteYRange(s->Points()));
+    for (const TChartSeries* s : series_) {
+        if (s->Visible())
+            r = unite(r, finiteYRange(s->Points()));
+    }
     return r;
 }
 
@@ -154,6 +163,11 @@ void TChart::zoomTo(const ChartView& view) {
 }
 
 void TChart::restoreAutomaticAxes() {
+    changeView(std::nullopt, Step::New);
+}
+
+void TChart::resetView() {
+    cancelDrag();
     view_.reset();
     history_.clear();
     forgetLastStep();
@@ -179,7 +193,7 @@ std::optional<ChartView> TChart::shownView() const {
     return ChartView{*x, *y};
 }
 
-void TChart::changeView(const ChartView& view, Step step) {
+void TChart::changeView(const std::optional<ChartView>& view, Step step) {
     forgetLastStep();
     if (view_ == view)
         return;
@@ -202,14 +216,17 @@ void TChart::paint(QPainter& painter, const QRect& bounds) const {
         s.series[i].cache = cache.get();
     }
     paintChart(painter, s, layOutChart(s, bounds));
-    if (drag_ == Drag::Zoom)
-        paintRubberBand(painter, Color, QRect(dragFrom_, dragTo_).normalized());
 }
 
+// The rubber band and the focus frame belong to the window, not to the chart's picture.
 void TChart::paintEvent(QPaintEvent*) {
     try {
         QPainter painter(this);
         paint(painter, rect());
+        if (drag_ && drag_->kind() == ChartDrag::Kind::Box)
+            paintRubberBand(painter, Color, drag_->box());
+        if (hasFocus())
+            paintFocusFrame(painter, rect(), palette().color(QPalette::Highlight));
     } catch (const std::bad_alloc&) {
         ranOutOfMemory();
     }
@@ -254,8 +271,7 @@ void TChart::ranOutOfMemory() {
 bool TChart::showReadout(const QHelpEvent& event) {
     const ChartScene s = scene();
     const ChartLayout layout = layOutChart(s, rect());
-    const auto point =
-        drag_ == Drag::None ? pointNear(s, layout.mapping, event.pos()) : std::nullopt;
+    const auto point = !drag_ ? pointNear(s, layout.mapping, event.pos()) : std::nullopt;
     if (!point) {
         QToolTip::hideText();
         return false;
@@ -265,56 +281,92 @@ bool TChart::showReadout(const QHelpEvent& event) {
 }
 
 void TChart::mousePressEvent(QMouseEvent* event) {
-    if (drag_ != Drag::None)
+    event->accept();
+    // Another button during a drag cancels it; so does Escape.
+    if (drag_) {
+        if (event->button() != drag_->button())
+            cancelDrag();
         return;
+    }
+    if (ignoreButtons_ && event->buttons() != event->button())
+        return;
+    ignoreButtons_ = false;
     if (event->button() == Qt::MiddleButton) {
         restoreAutomaticAxes();
-        event->accept();
         return;
     }
     const ChartLayout layout = layoutFor(rect());
-    const QPoint at = event->position().toPoint();
-    if (!layout.plot.contains(at) || !bottomAxisRange() || !leftAxisRange())
-        return;
-    if (event->button() == Qt::LeftButton && AllowZoom) {
-        drag_ = Drag::Zoom;
-    } else if (event->button() == Qt::RightButton && AllowPanning != TPanningMode::pmNone) {
-        drag_ = Drag::Pan;
-        cursorBeforePan_ = testAttribute(Qt::WA_SetCursor) ? std::optional(cursor()) : std::nullopt;
-        setCursor(Qt::ClosedHandCursor);
+    const QPointF at = event->position();
+    const ChartPart part = chartPartAt(layout, at);
+    const bool onData = part == ChartPart::Plot && bottomAxisRange() && leftAxisRange();
+    if (event->button() == Qt::LeftButton && part == ChartPart::Legend) {
+        toggleLegendRow(layout, at);
+    } else if (event->button() == Qt::LeftButton && onData && AllowZoom) {
+        startDrag(ChartDrag::box(at.toPoint(), layout.mapping));
+    } else if (event->button() == Qt::RightButton) {
+        // Anywhere a right click opens the menu; on the data a right drag pans.
+        const bool pans = onData && AllowPanning != TPanningMode::pmNone;
+        startDrag(ChartDrag::pan(at.toPoint(), layout.mapping, pans));
     } else {
+        event->ignore();
+    }
+}
+
+void TChart::startDrag(const ChartDrag& drag) {
+    drag_ = drag;
+    dragStartView_ = view_;
+}
+
+// Shows or hides the series of the legend row under the mouse.
+void TChart::toggleLegendRow(const ChartLayout& layout, QPointF at) {
+    if (const auto row = legendRowAt(layout, at)) {
+        TChartSeries* s = series_[layout.legendRows[*row].entry.series];
+        s->setVisible(!s->Visible());
+    }
+}
+
+// The first click of a double click has started a drag and ended it without a change; on a
+// legend row the second click is one more click.
+void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    const bool restores = event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton;
+    if (drag_ || ignoreButtons_ || !restores ||
+        (event->button() == Qt::LeftButton &&
+         chartPartAt(layoutFor(rect()), event->position()) == ChartPart::Legend)) {
+        mousePressEvent(event);
         return;
     }
-    dragFrom_ = dragTo_ = at;
-    dragMapping_ = layout.mapping;
-    dragStartView_ = view_;
+    restoreAutomaticAxes();
     event->accept();
 }
 
-// The first click of a double click has started a drag and ended it without a change.
-void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (drag_ == Drag::None &&
-        (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton)) {
-        restoreAutomaticAxes();
-        event->accept();
-        return;
-    }
-    mousePressEvent(event);
-}
-
 void TChart::mouseMoveEvent(QMouseEvent* event) {
-    if (drag_ == Drag::None)
+    if (!drag_)
         return;
-    dragTo_ = event->position().toPoint();
-    if (drag_ == Drag::Pan)
-        pan();
+    const bool wasMoving = drag_->moved();
+    drag_->moveTo(event->position().toPoint());
+    if (const auto v = drag_->panView(AllowPanning)) {
+        view_ = *v;
+        if (!wasMoving) {
+            cursorBeforePan_ =
+                testAttribute(Qt::WA_SetCursor) ? std::optional(cursor()) : std::nullopt;
+            setCursor(Qt::ClosedHandCursor);
+            handShown_ = true;
+        }
+    }
     update();
 }
 
-void TChart::pan() {
-    // A right click that does not move leaves the axes automatic.
-    if (dragTo_ != dragFrom_ || view_)
-        view_ = pannedView(dragMapping_, dragTo_ - dragFrom_, AllowPanning);
+// The cursor the chart had before a pan showed the closed hand.
+void TChart::restoreCursor() {
+    if (!handShown_)
+        return;
+    if (cursorBeforePan_) {
+        setCursor(*cursorBeforePan_);
+    } else {
+        unsetCursor();
+    }
+    cursorBeforePan_.reset();
+    handShown_ = false;
 }
 
 // The whole drag is one step back.
@@ -322,27 +374,39 @@ void TChart::endPan() {
     if (view_ != dragStartView_)
         history_.leave(dragStartView_);
     forgetLastStep();
-    if (cursorBeforePan_) {
-        setCursor(*cursorBeforePan_);
-    } else {
-        unsetCursor();
-    }
+    restoreCursor();
+}
+
+// Back to where the drag started, as if it had not been.
+void TChart::cancelDrag() {
+    if (!drag_)
+        return;
+    if (drag_->kind() == ChartDrag::Kind::Pan && drag_->moved())
+        view_ = dragStartView_;
+    restoreCursor();
+    drag_.reset();
+    ignoreButtons_ = true;
+    update();
 }
 
 void TChart::mouseReleaseEvent(QMouseEvent* event) {
-    const Qt::MouseButton ends = drag_ == Drag::Zoom ? Qt::LeftButton : Qt::RightButton;
-    if (drag_ == Drag::None || event->button() != ends)
+    if (ignoreButtons_ && event->buttons() == Qt::NoButton)
+        ignoreButtons_ = false;
+    if (!drag_ || event->button() != drag_->button())
         return;
-    dragTo_ = event->position().toPoint();
-    const Drag ended = drag_;
-    drag_ = Drag::None;
-    if (ended == Drag::Pan) {
-        pan();
+    drag_->moveTo(event->position().toPoint());
+    const ChartDrag ended = *drag_;
+    drag_.reset();
+    if (ended.kind() == ChartDrag::Kind::Pan) {
+        if (const auto v = ended.panView(AllowPanning))
+            view_ = *v;
         endPan();
-    } else if (leftDragKind(dragFrom_, dragTo_) == DragKind::Zoom) {
-        if (auto v = zoomedView(dragMapping_, dragFrom_, dragTo_))
+        if (ended.click())
+            openChartMenu(event->globalPosition().toPoint());
+    } else if (ended.outcome() == DragKind::Zoom) {
+        if (const auto v = ended.boxView())
             changeView(*v, Step::New);
-    } else if (leftDragKind(dragFrom_, dragTo_) == DragKind::Restore) {
+    } else if (ended.outcome() == DragKind::Restore) {
         restoreAutomaticAxes();
     }
     update();
@@ -356,14 +420,20 @@ void TChart::wheelEvent(QWheelEvent* event) {
     const QPointF at = event->position();
     const ChartLayout layout = layoutFor(rect());
     const std::optional<ChartView> shown = shownView();
-    if (!AllowZoom || drag_ != Drag::None || delta == 0 || !shown ||
-        !QRectF(layout.plot).contains(at)) {
+    // Over an axis' labels the wheel zooms that axis alone.
+    const ChartPart part = chartPartAt(layout, at);
+    const ZoomAxes axes = part == ChartPart::BottomAxis ? ZoomAxes::X
+                          : part == ChartPart::LeftAxis ? ZoomAxes::Y
+                                                        : zoomAxesFor(event->modifiers());
+    const bool zooms =
+        part == ChartPart::Plot || part == ChartPart::BottomAxis || part == ChartPart::LeftAxis;
+    if (!AllowZoom || drag_ || delta == 0 || !shown || !zooms) {
         event->ignore();
         return;
     }
     const ChartMapping& m = layout.mapping;
-    const ChartView v = zoomedViewAbout(*shown, m.dataX(at.x()), m.dataY(at.y()),
-                                        wheelZoomScale(delta), zoomAxesFor(event->modifiers()));
+    const ChartView v =
+        zoomedViewAbout(*shown, m.dataX(at.x()), m.dataY(at.y()), wheelZoomScale(delta), axes);
     if (v != *shown) {
         const bool sameTurn = lastWheelAt_ == at;
         changeView(v, sameTurn ? Step::Continued : Step::New);
@@ -379,12 +449,22 @@ void TChart::keyPressEvent(QKeyEvent* event) {
 
 bool TChart::handleKey(const QKeyEvent& event) {
     const std::optional<ChartKey> key = chartKeyFor(event);
+    if (key == ChartKey::Cancel) {
+        if (!drag_)
+            return false;
+        cancelDrag();
+        return true;
+    }
+    if (key == ChartKey::Menu && !drag_) {
+        openChartMenu(mapToGlobal(rect().center()));
+        return true;
+    }
     if (key == ChartKey::Copy) {
         copyPicture();
         return true;
     }
     const std::optional<ChartView> shown = shownView();
-    if (!key || drag_ != Drag::None || !shown)
+    if (!key || drag_ || !shown)
         return false;
     if (key == ChartKey::Restore) {
         restoreAutomaticAxes();
@@ -400,12 +480,5 @@ bool TChart::handleKey(const QKeyEvent& event) {
 }
 
 void TChart::copyPicture() const {
-    const qreal dpr = devicePixelRatioF();
-    QImage image(size() * dpr, QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    paint(painter, rect());
-    painter.end();
-    QGuiApplication::clipboard()->setImage(image);
+    QGuiApplication::clipboard()->setImage(picture());
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "chart/paint/chartlayout.h"
 #include "chart/paint/scene.h"
 #include "chart/tchartseries.h"
+#include "chart/view/chartdrag.h"
 #include "chart/view/chartmapping.h"
 #include "chart/view/chartsettings.h"
 #include "chart/view/numberformat.h"
@@ -22,19 +24,24 @@
 #include "chart/view/zoompan.h"
 
 class QHelpEvent;
+class QImage;
+class QMenu;
 class QPainter;
 class SeriesLineCache;
 
 // A two-dimensional chart view: axes around a plot of an ordered list of series, addressed by
 // position from 0. The chart does not own its series; their owner (the window) does.
 //
-// The axes scale themselves to the data (smallest to largest value, no margin) until the user
-// zooms or pans: a left drag towards the lower right zooms into the box, one towards the upper
-// left returns to the automatic axes, a right drag pans, the wheel zooms about the mouse (Ctrl:
-// X only, Shift: Y only), a double or middle click restores the automatic axes. With the focus
-// (a click gives it) the arrow keys pan, + and - zoom, Home restores, Backspace goes back one
-// view and Ctrl+C copies the picture. Hovering near a point shows its values in a tooltip.
-// Sizes are logical pixels; the device pixel ratio keeps lines and text sharp on dense screens.
+// The axes scale themselves to the data of the visible series (smallest to largest value, no
+// margin) until the user zooms or pans: a left drag towards the lower right zooms into the box
+// (kept inside the plot), one towards the upper left returns to the automatic axes, Escape or
+// the other button cancels a drag, a right drag pans, a right click opens the chart menu, the
+// wheel zooms about the mouse (Ctrl: X only, Shift: Y only; over an axis' labels that axis
+// only), a double or middle click restores the automatic axes, a click on a legend row hides or
+// shows its series. With the focus (a click or Tab gives it, a frame shows it) the arrow keys
+// pan, + and - zoom, Home restores, Backspace goes back one view, and Ctrl+C copies the picture.
+// Hovering near a point shows its values in a tooltip. Sizes are logical pixels; the device
+// pixel ratio keeps lines and text sharp on dense screens.
 class TChart : public QWidget {
     Q_OBJECT
   public:
@@ -62,6 +69,11 @@ class TChart : public QWidget {
     // How the read-out writes a point's values (and a lone axis label its value); unless set, with
     // 15 significant digits.
     void setValueText(ValueText text);
+    // How the chart runs the commands of its menu that can fail (writing a picture file): the
+    // window runs them as it runs its own handlers, so that an error shows in its error box.
+    // Unless set, the chart shows the error in a message box of its own.
+    using CommandRunner = std::function<void(const std::function<void()>&)>;
+    void setCommandRunner(CommandRunner runner);
 
     // What a frame draws, as values.
     ChartScene scene() const;
@@ -70,6 +82,11 @@ class TChart : public QWidget {
     void paint(QPainter& painter, const QRect& bounds) const;
     // Where paint() puts everything inside `bounds`.
     ChartLayout layoutFor(const QRect& bounds) const;
+    // The chart as paint() draws it at its size, at the screen's pixel density.
+    QImage picture() const;
+    // Writes the picture to a PNG file, or to an SVG file where the name ends in ".svg"; an error
+    // (std::runtime_error) names the file and the reason, the old file then stays as it was.
+    void savePicture(const QString& fileName) const;
 
     // The ranges the axes show: zoomed or panned, else the data's; none without finite data.
     std::optional<AxisRange> bottomAxisRange() const;
@@ -80,10 +97,19 @@ class TChart : public QWidget {
     // Shows these ranges, as a zoom does, until the automatic axes are restored; a range that is
     // not finite leaves the view as it is.
     void zoomTo(const ChartView& view);
+    // Returns to the automatic axes, as one step of the history.
     void restoreAutomaticAxes();
-    // Returns to the view shown before the last zoom or pan, and at the first one since the axes
-    // were restored, to the automatic axes.
+    // Returns to the view shown before the last zoom, pan or restore; with none left, to the
+    // automatic axes.
     void zoomBack();
+    bool canZoomBack() const { return !history_.empty(); }
+    // The automatic axes and an empty history, as for new data: a chart that loses its last
+    // series starts again so.
+    void resetView();
+
+    // The chart menu (a right click, the menu key or Shift+F10 opens it): copy and save the
+    // picture, restore the automatic axes, back.
+    void openChartMenu(QPoint globalPos);
 
   signals:
     // Drawing or handling an event ran out of memory; the chart dropped what it keeps between
@@ -99,6 +125,7 @@ class TChart : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     friend class TChartSeries;
@@ -109,8 +136,11 @@ class TChart : public QWidget {
     std::deque<TChartSeries*> detachAll();
     void seriesColorChanged(TColor from, TColor to);
     void seriesChanged();
-    void pan();
+    void startDrag(const ChartDrag& drag);
     void endPan();
+    void cancelDrag();
+    void restoreCursor();
+    void toggleLegendRow(const ChartLayout& layout, QPointF at);
     void forgetLastStep();
 
     // The view on screen, zoomed or automatic; none without finite data.
@@ -118,11 +148,13 @@ class TChart : public QWidget {
     // Shows `view`; the view it replaces goes into the history unless the change continues the
     // last one (the wheel turned on at the same place, a key held down).
     enum class Step { New, Continued };
-    void changeView(const ChartView& view, Step step);
+    void changeView(const std::optional<ChartView>& view, Step step);
     bool handleKey(const QKeyEvent& event);
     bool showReadout(const QHelpEvent& event);
     void copyPicture() const;
     void ranOutOfMemory();
+    void savePictureAs();
+    void runCommand(const std::function<void()>& command);
 
     // Loading destroys series from position 0, where a deque removes in constant time.
     std::deque<TChartSeries*> series_;
@@ -131,6 +163,8 @@ class TChart : public QWidget {
     char decimalSeparator_ = '.';
     std::optional<char> thousandSeparator_;
     ValueText valueText_ = valueText15;
+    CommandRunner runCommand_;
+    QMenu* menu_ = nullptr;  // made when first opened
 
     std::optional<ChartView> view_;  // set while zoomed or panned
     // What the painting keeps of each series' line between frames.
@@ -140,12 +174,12 @@ class TChart : public QWidget {
     std::optional<QPointF> lastWheelAt_;
     int lastKey_ = 0;
 
-    // A drag in progress: where it started and the mapping of the view it started from.
-    enum class Drag { None, Zoom, Pan };
-    Drag drag_ = Drag::None;
-    QPoint dragFrom_, dragTo_;
-    ChartMapping dragMapping_;
+    // A drag in progress and the view it started from.
+    std::optional<ChartDrag> drag_;
     std::optional<ChartView> dragStartView_;
+    // After a cancelled drag the buttons still down do nothing until they are released.
+    bool ignoreButtons_ = false;
     std::optional<QCursor> cursorBeforePan_;  // none when the chart had no cursor of its own
     bool outOfMemorySent_ = false;            // queued and not yet delivered
+    bool handShown_ = false;                  // a pan shows the closed hand
 };

@@ -86,6 +86,13 @@ void TChartSeries::setLinePenWidth(int width) {
     changed();
 }
 
+void TChartSeries::setVisible(bool visible) {
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    changed();
+}
+
 TColor TChartSeries::SegmentColor(std::size_t i) const {
     return segmentColor(store_, i, UsesPointColors(), pen_.Color, color_);
 }

@@ -90,6 +90,11 @@ class TChartSeries : public QObject {
 
     TSeriesMarks Marks;
 
+    // A hidden series keeps its points and its legend row (greyed) but draws no line, reads
+    // nothing out and leaves the automatic axes to the others.
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible);
+
     // Whether each segment takes the colour of the point it leads to (else the whole line is
     // drawn with LinePen).
     virtual bool UsesPointColors() const = 0;
@@ -111,6 +116,7 @@ class TChartSeries : public QObject {
     std::vector<QString> labels_;  // empty until a point has a label
     TColor color_ = clDefault;
     TChartPen pen_;
+    bool visible_ = true;
 };
 
 // Draws its whole line with LinePen and ignores the points' colours.

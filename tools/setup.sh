@@ -6,7 +6,7 @@
 # (SC2034: the lists are used by the scripts that source this file.)
 
 # The program alone, and its Wayland platform (tools/run).
-program_packages=(g++ cmake make qt6-base-dev qt6-wayland)
+program_packages=(g++ cmake make qt6-base-dev qt6-svg-dev qt6-wayland)
 # The tests (tools/test), on top of the program's.
 test_packages=(pkg-config libgtest-dev libgmock-dev libxcb1-dev fonts-dejavu-core xvfb xauth xdotool
   x11-apps x11-utils locales locales-all imagemagick desktop-file-utils appstream groff-base shellcheck

@@ -8,6 +8,9 @@
 
 namespace {
 
+// A hidden series' legend row: grey shows on a light and on a dark panel alike.
+constexpr TColor kHiddenColor = clGray;
+
 void paintText(QPainter& p, const PlacedText& t, const TChartFont& font) {
     if (t.text.isEmpty())
         return;
@@ -90,12 +93,13 @@ void paintLegend(QPainter& p, const ChartLook& look, const ChartLayout& l) {
     const TChartFont& font = look.BottomAxis.LabelsFont;
     p.setFont(toQFont(font));
     for (const LegendRowLayout& row : l.legendRows) {
-        QPen symbol = toQPen(row.entry.pen, row.entry.color);
+        const TColor color = row.entry.hidden ? kHiddenColor : row.entry.color;
+        QPen symbol = toQPen(row.entry.pen, color);
         symbol.setCapStyle(Qt::FlatCap);  // exactly the symbol's length, whatever the width
         p.setPen(symbol);
         p.drawLine(QLineF(row.symbol.x1(), row.symbol.y1() + kPixelCentre, row.symbol.x2() + 1,
                           row.symbol.y2() + kPixelCentre));
-        p.setPen(toQColor(font.Color));
+        p.setPen(toQColor(row.entry.hidden ? kHiddenColor : font.Color));
         p.drawText(row.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, row.entry.text);
     }
 }
@@ -120,8 +124,17 @@ void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
         paintGrid(p, axis, l.plot);
     for (const AxisLayout& axis : l.axes)
         paintAxis(p, axis);
-    for (const SceneSeries& s : scene.series)
-        paintSeries(p, s, l.mapping);
+    for (const SceneSeries& s : scene.series) {
+        if (s.visible)
+            paintSeries(p, s, l.mapping);
+    }
+}
+
+void paintFocusFrame(QPainter& p, const QRect& bounds, const QColor& color) {
+    PainterSaver saver(p);
+    p.setPen(QPen(color, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(bounds).adjusted(kPixelCentre, kPixelCentre, -kPixelCentre, -kPixelCentre));
 }
 
 void paintRubberBand(QPainter& p, TColor panel, const QRect& box) {

@@ -11,5 +11,9 @@
 // lines, title and legend.
 void paintChart(QPainter& painter, const ChartScene& scene, const ChartLayout& layout);
 
+// The sign of the keyboard focus: a line of one pixel along the inside of `bounds`, in the chart's
+// margin, outside the plot, the axes, the labels and the legend.
+void paintFocusFrame(QPainter& painter, const QRect& bounds, const QColor& color);
+
 // The rectangle of a zoom drag, in a colour that shows on a panel of `panelColor`.
 void paintRubberBand(QPainter& painter, TColor panelColor, const QRect& box);

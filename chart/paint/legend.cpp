@@ -12,14 +12,14 @@ std::vector<LegendEntry> legendEntries(const ChartScene& scene, int maxRows) {
         for (std::size_t i = 0; i < n; ++i) {
             rows.push_back(
                 {formatLegendValue(s.points->ys()[i], scene.separators) + QLatin1Char(' '),
-                 s.segmentColor(i), s.pen});
+                 s.segmentColor(i), s.pen, 0, !s.visible});
         }
         return rows;
     }
     const std::size_t n = std::min(scene.series.size(), static_cast<std::size_t>(maxRows));
     for (std::size_t i = 0; i < n; ++i) {
         const SceneSeries& s = scene.series[i];
-        rows.push_back({s.name, s.color, s.pen});
+        rows.push_back({s.name, s.color, s.pen, i, !s.visible});
     }
     return rows;
 }

@@ -29,6 +29,8 @@ std::optional<SeriesPoint> pointNear(const ChartScene& scene, const ChartMapping
     double bestDistance = 0;
     for (std::size_t k = 0; k < scene.series.size(); ++k) {
         const SceneSeries& s = scene.series[k];
+        if (!s.visible)
+            continue;
         const PointStore& points = *s.points;
         const std::span<const double> xs = points.xs(), ys = points.ys();
         const auto hit = nearestInWindow(

@@ -19,7 +19,7 @@ struct SeriesPoint {
 
 // The point drawn nearest to `at` (logical pixels, as the mouse reports them) within
 // kReadoutRadius, over all series of `scene` as `m` maps them; a point outside the plot is not
-// drawn and does not count. Equally near points go to the first series.
+// drawn and does not count, nor does a hidden series. Equally near points go to the first series.
 std::optional<SeriesPoint> pointNear(const ChartScene& scene, const ChartMapping& m, QPointF at);
 
 // Three lines: the series' name as the legend gives it, then its X and its Y as the scene's value

@@ -23,6 +23,7 @@ struct SceneSeries {
     TChartPen pen;
     bool pointColors = false;  // each segment takes the colour of the point it leads to
     bool ascending = true;     // X kept in ascending order
+    bool visible = true;       // hidden: a greyed legend row, nothing else
     // What the painting keeps of the line between frames; none draws without keeping anything.
     SeriesLineCache* cache = nullptr;
 

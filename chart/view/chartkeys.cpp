@@ -7,6 +7,8 @@
 std::optional<ChartKey> chartKeyFor(const QKeyEvent& event) {
     if (event.matches(QKeySequence::Copy))
         return ChartKey::Copy;
+    if (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier)
+        return ChartKey::Menu;
     if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
     switch (event.key()) {
@@ -27,6 +29,8 @@ std::optional<ChartKey> chartKeyFor(const QKeyEvent& event) {
             return ChartKey::Restore;
         case Qt::Key_Backspace:
             return ChartKey::Back;
+        case Qt::Key_Escape:
+            return ChartKey::Cancel;
         default:
             return std::nullopt;
     }

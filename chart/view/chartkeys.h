@@ -8,10 +8,23 @@
 class QKeyEvent;
 
 // What a key does in a chart view that has the focus.
-enum class ChartKey { PanLeft, PanRight, PanUp, PanDown, ZoomIn, ZoomOut, Restore, Back, Copy };
+enum class ChartKey {
+    PanLeft,
+    PanRight,
+    PanUp,
+    PanDown,
+    ZoomIn,
+    ZoomOut,
+    Restore,
+    Back,
+    Copy,
+    Cancel,
+    Menu
+};
 
 // The chart's key for `event`: arrows pan, + (or =) and - zoom about the centre, Home restores
-// the automatic axes, Backspace returns to the view before, Ctrl+C copies the picture. Keys held
+// the automatic axes, Backspace returns to the view before, Ctrl+C copies the picture, Escape
+// cancels a drag, Shift+F10 opens the chart menu (as the menu key does). Keys held
 // with Alt or Meta are left to the window and its menu.
 std::optional<ChartKey> chartKeyFor(const QKeyEvent& event);
 

@@ -87,10 +87,12 @@ TEST(ChartMouse, ZoomOffLeavesTheAxesAlone) {
 TEST(ChartMouse, RubberBandShowsWhileDragging) {
     MouseChart f;
     const QPoint from = f.at(0.2, 0.2), to = f.at(0.7, 0.8);
-    const int whiteBefore = countColor(f.render(), f.before.plot, clWhite);
+    // The window shows the band; the chart's own picture does not.
+    const int whiteBefore = countColor(f.shown(), f.before.plot, clWhite);
     send(f.chart, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     send(f.chart, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    const QImage during = f.render();
+    EXPECT_EQ(countColor(f.render(), f.before.plot, clWhite), whiteBefore);
+    const QImage during = f.shown();
     // Its dashed outline runs along the box's edges.
     const int edge = countColor(during, QRect(from.x(), from.y(), to.x() - from.x(), 1), clWhite);
     EXPECT_GT(edge, (to.x() - from.x()) / 3);
@@ -98,7 +100,7 @@ TEST(ChartMouse, RubberBandShowsWhileDragging) {
     send(f.chart, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     ASSERT_TRUE(f.chart->zoomed());
     f.chart->restoreAutomaticAxes();
-    EXPECT_EQ(countColor(f.render(), f.before.plot, clWhite), whiteBefore);
+    EXPECT_EQ(countColor(f.shown(), f.before.plot, clWhite), whiteBefore);
 }
 
 TEST(ChartMouse, ChartWithoutDataIgnoresDrags) {

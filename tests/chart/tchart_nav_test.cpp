@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolTip>
 #include <functional>
 
@@ -200,10 +201,13 @@ const NavCase kNavCases[] = {
          key(f.chart, Qt::Key_Backspace);
          EXPECT_FALSE(f.chart->zoomed());
      }},
-    {"a restore forgets the views before it",
+    {"Backspace after a restore returns to the view before it",
      [](MouseChart& f) {
-         zoomIntoBox(f);
+         const ChartView boxed = zoomIntoBox(f);
          key(f.chart, Qt::Key_Home);
+         EXPECT_FALSE(f.chart->zoomed());
+         key(f.chart, Qt::Key_Backspace);
+         EXPECT_EQ(shown(f), boxed);
          key(f.chart, Qt::Key_Backspace);
          EXPECT_FALSE(f.chart->zoomed());
      }},
@@ -272,14 +276,14 @@ TEST(ChartNavigation, KeysTheChartDoesNotUseStayWithTheWindow) {
     MouseChart f;
     for (auto [k, mods] : {std::pair{Qt::Key_F, Qt::AltModifier},
                            {Qt::Key_Left, Qt::AltModifier},
-                           {Qt::Key_Tab, Qt::NoModifier},
+                           {Qt::Key_Escape, Qt::NoModifier},
                            {Qt::Key_Return, Qt::NoModifier}}) {
         QKeyEvent e(QEvent::KeyPress, k, mods);
         QCoreApplication::sendEvent(f.chart, &e);
         EXPECT_FALSE(e.isAccepted()) << k;
     }
     EXPECT_FALSE(f.chart->zoomed());
-    EXPECT_EQ(f.chart->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(f.chart->focusPolicy(), Qt::StrongFocus);
 }
 
 TEST(ChartNavigation, PanningShowsAClosedHand) {
@@ -290,8 +294,12 @@ TEST(ChartNavigation, PanningShowsAClosedHand) {
     send(f.chart, QEvent::MouseButtonRelease, f.at(0.6, 0.5), Qt::RightButton, Qt::NoButton);
     EXPECT_FALSE(f.chart->testAttribute(Qt::WA_SetCursor));
 
-    // A cursor of the chart's own comes back after the pan.
+    // A cursor of the chart's own comes back after the pan, and stays through a right click.
     f.chart->setCursor(Qt::CrossCursor);
     drag(f.chart, Qt::RightButton, f.at(0.5, 0.5), f.at(0.4, 0.5));
     EXPECT_EQ(f.chart->cursor().shape(), Qt::CrossCursor);
+    click(f.chart, Qt::RightButton, f.at(0.5, 0.5));
+    EXPECT_EQ(f.chart->cursor().shape(), Qt::CrossCursor);
+    if (auto* menu = f.chart->findChild<QMenu*>())
+        menu->hide();
 }

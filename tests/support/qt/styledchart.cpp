@@ -38,6 +38,10 @@ QImage StyledChart::render(qreal dpr) const {
     return image;
 }
 
+QImage StyledChart::shown() const {
+    return chart->grab().toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 SampleChart::SampleChart() {
     fillSampleSeries(*series1, *series2, *series3);
 }

@@ -33,6 +33,9 @@ struct StyledChart {
 
     // Renders into an image of size x dpr device pixels with antialiasing off.
     QImage render(qreal dpr = 1) const;
+    // What the window shows of the chart (rubber band and focus frame included), scaled to one
+    // device pixel per logical pixel.
+    QImage shown() const;
     ChartLayout layout() const { return chart->layoutFor(QRect(QPoint(0, 0), size)); }
 };
 

@@ -1,0 +1,142 @@
+// The window's part in the charts' navigation: Load starts the lower chart afresh, the keyboard
+// reaches the charts, the lower chart keeps room, and the chart menu's picture files report their
+// failures in the program's error box.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <functional>
+
+#include "chart/tchart.h"
+#include "errorboxwatcher.h"
+#include "formfixture.h"
+#include "printers.h"
+
+namespace {
+
+using NavigationTest = FormTest;
+
+void showActive(QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+}
+
+// Chooses "Save picture as…" from the chart menu of `chart` and answers the dialog with
+// `answer` (it sees the dialog as proposed, and accepts or rejects it).
+void savePictureThroughTheMenu(TChart& chart, const std::function<void(QFileDialog&)>& answer) {
+    QTimer poll;
+    bool answered = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        answer(*dialog);
+    });
+    poll.start(5);
+    chart.openChartMenu(chart.mapToGlobal(chart.rect().center()));
+    auto* menu = chart.findChild<QMenu*>(QStringLiteral("chartMenu"));
+    ASSERT_NE(menu, nullptr);
+    menu->hide();
+    menu->findChild<QAction*>(QStringLiteral("savePicture"))->trigger();
+    EXPECT_TRUE(answered) << "no file dialog";
+}
+
+TEST_F(NavigationTest, LoadShowsTheNewFileOnItsAutomaticAxesWithAFreshHistory) {
+    ErrorBoxWatcher watcher;
+    form().Save1->trigger();
+    form().Load1->trigger();
+    TChart& chart = *form().Chart2;
+    chart.zoomTo({{10, 20}, {0, 1}});
+    chart.zoomTo({{12, 14}, {0.5, 0.6}});
+    ASSERT_TRUE(chart.zoomed());
+    form().Load1->trigger();
+    EXPECT_TRUE(watcher.seen().empty());
+    EXPECT_FALSE(chart.zoomed());
+    EXPECT_FALSE(chart.canZoomBack());
+    EXPECT_EQ(chart.bottomAxisRange(), (AxisRange{0, 300}));
+}
+
+TEST_F(NavigationTest, TheUpperChartHasTheFocusAtStartAndTabMovesIt) {
+    EXPECT_EQ(form().focusWidget(), form().Chart1);
+    showActive(form());
+    ASSERT_TRUE(form().Chart1->hasFocus());
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(form().Chart1, &tab);
+    EXPECT_TRUE(form().Chart2->hasFocus());
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(form().Chart2, &again);
+    EXPECT_TRUE(form().Chart1->hasFocus()) << "round, past the menu bar";
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(form().Chart1, &back);
+    EXPECT_TRUE(form().Chart2->hasFocus());
+}
+
+TEST_F(NavigationTest, TheWindowKeepsAHundredPixelsOfTheLowerChart) {
+    showActive(form());
+    const int menu = form().menuBar()->height();
+    EXPECT_GE(form().minimumHeight(), menu + 500);
+    form().resize(600, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(form().Chart1->height(), 400);
+    EXPECT_GE(form().Chart2->height(), 100);
+}
+
+TEST_F(NavigationTest, ThePictureOfTheChartMenuGoesWhereTheDialogSays) {
+    ErrorBoxWatcher watcher;
+    form().Save1->trigger();
+    form().Load1->trigger();
+    TChart& chart = *form().Chart2;
+    chart.resize(592, 354);
+    QString proposed;
+    savePictureThroughTheMenu(chart, [&](QFileDialog& d) {
+        proposed = d.selectedFiles().value(0);
+        static_cast<QDialog&>(d).accept();
+    });
+    EXPECT_EQ(proposed, pathOf("Chart2.png")) << "in the current folder";
+    const QImage written(pathOf("Chart2.png"));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+              chart.picture().convertToFormat(QImage::Format_RGB32));
+
+    // A name typed without a suffix gets the chosen type's.
+    savePictureThroughTheMenu(chart, [&](QFileDialog& d) {
+        d.selectNameFilter(d.nameFilters().value(1));
+        emit d.filterSelected(d.nameFilters().value(1));
+        d.selectFile(pathOf("drawing"));
+        static_cast<QDialog&>(d).accept();
+    });
+    EXPECT_TRUE(QFileInfo::exists(pathOf("drawing.svg")));
+
+    // Cancelled: nothing written, nothing shown.
+    savePictureThroughTheMenu(chart, [&](QFileDialog& d) {
+        d.selectFile(pathOf("never.png"));
+        d.reject();
+    });
+    EXPECT_FALSE(QFileInfo::exists(pathOf("never.png")));
+    EXPECT_TRUE(watcher.seen().empty());
+}
+
+TEST_F(NavigationTest, APictureThatCannotBeWrittenShowsWhyInTheErrorBox) {
+    ErrorBoxWatcher watcher;
+    const QString name = pathOf("missing/Chart1.png");
+    savePictureThroughTheMenu(*form().Chart1, [&](QFileDialog& d) {
+        d.selectFile(name);
+        static_cast<QDialog&>(d).accept();
+    });
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    expectErrorBoxLook(watcher.seen()[0]);
+    EXPECT_EQ(
+        watcher.seen()[0].text,
+        QStringLiteral("Cannot save the picture \"%1\". No such file or directory.").arg(name));
+}
+
+}  // namespace
