@@ -20,26 +20,8 @@ memory_limit=${4:-with-memory-limit}
 rm -f "$artefacts"/*.png
 work=$(mktemp -d)
 pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$artefacts/failure.png" 2>/dev/null || true
-    exit 1
-}
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-    local tenths=$1 i
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=e2e-common.sh
+source "$(dirname "$0")/e2e-common.sh"
 # The program's own small windows (the progress and the error boxes) carry its title.
 own_box() { xdotool search --onlyvisible --name '^vemolin$' 2>/dev/null | head -n 1; }
 box_shows() { [ -n "$(own_box)" ]; }
@@ -52,14 +34,6 @@ lower_red_pixels() {
         awk '/#FF0000/ { n += $1 } END { print n + 0 }'
 }
 loaded_line_shows() { [ "$(lower_red_pixels)" -gt 100 ]; }
-menu_command() {
-    xdotool windowfocus --sync "$window"
-    xdotool key --clearmodifiers alt+f
-    sleep 0.3
-    local i
-    for ((i = 0; i < $1; i++)); do xdotool key Down; done
-    xdotool key Return
-}
 load_small_file() {
     rm -f SaveChart.txt  # it may be a link to the big file
     cp small.txt SaveChart.txt
@@ -75,7 +49,8 @@ window=$(timeout 20 xdotool search --sync --name '^Test vemolin\.\.\.$' | head -
     fail "the main window did not appear"
 sleep 0.5
 menu_command 0  # Save: the small file
-wait_for 100 bash -c '[ "$(stat -c %s SaveChart.txt 2>/dev/null)" = 17319 ]' ||
+small_saved() { [ "$(stat -c %s SaveChart.txt 2>/dev/null)" = 17319 ]; }
+wait_for 100 small_saved ||
     fail "Save did not write the small file"
 mv SaveChart.txt small.txt
 # Ascending X would cost a slow generator; an equal X on every line loads all the same.

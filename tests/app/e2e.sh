@@ -18,26 +18,8 @@ artefacts=$(mkdir -p "$3" && realpath "$3")
 rm -f "$artefacts/window.png" "$artefacts/failure.png" "$artefacts/SaveChart.txt"
 work=$(mktemp -d)
 pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$artefacts/failure.png" 2>/dev/null || true
-    exit 1
-}
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-    local tenths=$1 i
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=e2e-common.sh
+source "$(dirname "$0")/e2e-common.sh"
 no_error_box() {
     # Error boxes are captioned with the program's title.
     ! xdotool search --onlyvisible --name '^vemolin$' >/dev/null 2>&1 || fail "an error box is open after $1"
@@ -79,15 +61,6 @@ box_drag() {
     xdotool mousemove 0 0  # no tooltip over the chart
 }
 file_complete() { [ -f SaveChart.txt ] && [ "$(stat -c %s SaveChart.txt)" -eq 17319 ]; }
-# Opens "&File" with Alt+F and chooses the item $1 steps below the first.
-menu_command() {
-    xdotool windowfocus --sync "$window"
-    xdotool key --clearmodifiers alt+f
-    sleep 0.3
-    local i
-    for ((i = 0; i < $1; i++)); do xdotool key Down; done
-    xdotool key Return
-}
 
 cd "$work"
 "$program" &
