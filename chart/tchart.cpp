@@ -113,8 +113,8 @@ ChartScene TChart::scene() const {
         const TChartSeries& s = *series_[i];
         scene.series.push_back({
             .points = &s.Points(),
-            .name = s.objectName().isEmpty() ? QStringLiteral("Series ") + QString::number(i)
-                                             : s.objectName(),
+            .ownName = s.objectName(),
+            .position = i,
             .xName = nameOr(s.XValues().Name, QLatin1StringView("X")),
             .yName = nameOr(s.YValues().Name, QLatin1StringView("Y")),
             .color = s.SeriesColor(),
@@ -209,11 +209,11 @@ ChartLayout TChart::layoutFor(const QRect& bounds) const {
 
 void TChart::paint(QPainter& painter, const QRect& bounds) const {
     ChartScene s = scene();
+    // Only a line that is drawn keeps its geometry: a chart of many one-point series keeps none.
     for (std::size_t i = 0; i < series_.size(); ++i) {
-        std::unique_ptr<SeriesLineCache>& cache = lineCaches_[series_[i]];
-        if (!cache)
-            cache = std::make_unique<SeriesLineCache>();
-        s.series[i].cache = cache.get();
+        SceneSeries& series = s.series[i];
+        if (series.visible && series.pen.Visible && series.points->size() >= 2)
+            series.cache = &lineCaches_[series_[i]];
     }
     paintChart(painter, s, layOutChart(s, bounds));
 }

@@ -15,6 +15,7 @@
 #include "chart/data/tcolor.h"
 #include "chart/paint/chartlayout.h"
 #include "chart/paint/scene.h"
+#include "chart/paint/seriespainter.h"
 #include "chart/tchartseries.h"
 #include "chart/view/chartdrag.h"
 #include "chart/view/chartmapping.h"
@@ -27,7 +28,6 @@ class QHelpEvent;
 class QImage;
 class QMenu;
 class QPainter;
-class SeriesLineCache;
 
 // A two-dimensional chart view: axes around a plot of an ordered list of series, addressed by
 // position from 0. The chart does not own its series; their owner (the window) does.
@@ -168,7 +168,7 @@ class TChart : public QWidget {
 
     std::optional<ChartView> view_;  // set while zoomed or panned
     // What the painting keeps of each series' line between frames.
-    mutable std::unordered_map<const TChartSeries*, std::unique_ptr<SeriesLineCache>> lineCaches_;
+    mutable std::unordered_map<const TChartSeries*, SeriesLineCache> lineCaches_;
     ViewHistory history_;
     // What made the last change, so that the next change of the same kind can continue it.
     std::optional<QPointF> lastWheelAt_;

@@ -19,7 +19,7 @@ std::vector<LegendEntry> legendEntries(const ChartScene& scene, int maxRows) {
     const std::size_t n = std::min(scene.series.size(), static_cast<std::size_t>(maxRows));
     for (std::size_t i = 0; i < n; ++i) {
         const SceneSeries& s = scene.series[i];
-        rows.push_back({s.name, s.color, s.pen, i, !s.visible});
+        rows.push_back({s.name(), s.color, s.pen, i, !s.visible});
     }
     return rows;
 }

@@ -52,6 +52,6 @@ std::optional<SeriesPoint> pointNear(const ChartScene& scene, const ChartMapping
 
 QString readoutText(const ChartScene& scene, SeriesPoint p) {
     const SceneSeries& s = scene.series[static_cast<std::size_t>(p.series)];
-    return s.name + QLatin1Char('\n') + valueLine(s.xName, s.points->xs()[p.index], scene) +
+    return s.name() + QLatin1Char('\n') + valueLine(s.xName, s.points->xs()[p.index], scene) +
            QLatin1Char('\n') + valueLine(s.yName, s.points->ys()[p.index], scene);
 }

@@ -17,7 +17,8 @@ class SeriesLineCache;
 // One series as the painting stages see it: its points and how to draw and name them.
 struct SceneSeries {
     const PointStore* points = nullptr;
-    QString name;  // as the legend and the read-out name it
+    QString ownName;           // the series' own name, if it has one
+    std::size_t position = 0;  // in the chart's list of series
     QString xName, yName;
     TColor color = clDefault;  // the series colour
     TChartPen pen;
@@ -26,6 +27,12 @@ struct SceneSeries {
     bool visible = true;       // hidden: a greyed legend row, nothing else
     // What the painting keeps of the line between frames; none draws without keeping anything.
     SeriesLineCache* cache = nullptr;
+
+    // As the legend and the read-out name it: its own name, else "Series " and its position. Made
+    // only when asked for, as a chart may hold a million series.
+    QString name() const {
+        return ownName.isEmpty() ? QStringLiteral("Series ") + QString::number(position) : ownName;
+    }
 
     // The colour of the segment from point i - 1 to point i.
     TColor segmentColor(std::size_t i) const {
