@@ -10,6 +10,7 @@
 
 #include "chartfile/loadprogress.h"
 #include "loadchart_fixture.h"
+#include "tests/support/decimal.h"
 
 // A load tells its progress as it goes and stops when asked, leaving the chart without series; one
 // that runs out of memory leaves it so too and says so. The next load works in every case.
@@ -38,7 +39,7 @@ class Recorder : public chartfile::LoadProgress {
 std::string manyLines(std::size_t count = 4000) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i)
-        text += std::to_string(i) + " 0.279025894976501 1.5 -2.25 \r\n";
+        text += decimal(static_cast<long long>(i)) + " 0.279025894976501 1.5 -2.25 \r\n";
     return text;
 }
 

@@ -15,6 +15,7 @@
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/savechart.h"
 #include "tests/support/qt/samplefill.h"
+#include "tests/support/decimal.h"
 #include "tests/support/tempdir.h"
 
 using chartfile::saveChart;
@@ -74,7 +75,7 @@ TEST_F(SaveChartTest, TheSampleCurvesGiveTheKnownFile) {
     EXPECT_EQ(lines[300], "300 3.46410161513775 -3.46410161513775 2 ");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        EXPECT_EQ(line.rfind(std::to_string(i) + " ", 0), 0u) << line;
+        EXPECT_EQ(line.rfind(decimal(static_cast<long long>(i)) + " ", 0), 0u) << line;
         EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 4) << line;
         EXPECT_EQ(line.back(), ' ') << line;
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << i;

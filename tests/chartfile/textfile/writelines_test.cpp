@@ -24,6 +24,7 @@
 
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/textfile/textfile.h"
+#include "tests/support/decimal.h"
 #include "tests/support/tempdir.h"
 
 // Saves that must rewrite the file where it stands: no temporary file can be made beside it, or
@@ -32,12 +33,6 @@
 namespace {
 
 using chartfile::TextLines;
-
-// An integer in decimal digits, never through a locale: the kernel's id maps read these too.
-std::string decimal(long long n) {
-    char buf[24];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
-}
 
 // Whatever a case arranged, the child reports through its exit status: 0 when its checks passed,
 // skipCode with the reason on the pipe when the case cannot be arranged here.
