@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <algorithm>
 
-#include "app/loadprogress.h"
+#include "app/loadprogressdialog.h"
 #include "app/runhandler.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"

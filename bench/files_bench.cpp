@@ -17,7 +17,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/loadprogress.h"
+#include "app/loadprogressdialog.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "chartfile/loadchart.h"

@@ -18,13 +18,13 @@ namespace {
             .toStdString());
 }
 
-void writeSvg(QSaveFile& file, QSize size, const PicturePaint& paint) {
+void writeSvg(QSaveFile& file, QSize size, const PicturePaint& draw) {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     QPainter painter(&svg);
-    paint(painter, QRect(QPoint(0, 0), size));
+    draw(painter, QRect(QPoint(0, 0), size));
 }
 
 }  // namespace
@@ -40,24 +40,24 @@ QString proposedPictureName(const QString& folder, const QString& chartName) {
     return QDir(folder).filePath(base + QStringLiteral(".png"));
 }
 
-QImage renderPicture(QSize size, qreal dpr, const PicturePaint& paint) {
+QImage renderPicture(QSize size, qreal dpr, const PicturePaint& draw) {
     QImage image(size * dpr, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::black);
     QPainter painter(&image);
-    paint(painter, QRect(QPoint(0, 0), size));
+    draw(painter, QRect(QPoint(0, 0), size));
     return image;
 }
 
-void writePicture(const QString& fileName, QSize size, qreal dpr, const PicturePaint& paint) {
+void writePicture(const QString& fileName, QSize size, qreal dpr, const PicturePaint& draw) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         fail(fileName, file.errorString());
     if (pictureFormatOf(fileName) == PictureFormat::Svg) {
-        writeSvg(file, size, paint);
+        writeSvg(file, size, draw);
     } else {
         QImageWriter writer(&file, "png");
-        if (!writer.write(renderPicture(size, dpr, paint)))
+        if (!writer.write(renderPicture(size, dpr, draw)))
             fail(fileName, writer.errorString());
     }
     // A write error on the way leaves the file unwritten; commit says so.

@@ -19,10 +19,10 @@ QString proposedPictureName(const QString& folder, const QString& chartName);
 // What draws a picture into a rectangle of logical pixels.
 using PicturePaint = std::function<void(QPainter&, const QRect&)>;
 
-// `size` logical pixels at `dpr` device pixels each, as `paint` draws them on black.
-QImage renderPicture(QSize size, qreal dpr, const PicturePaint& paint);
+// `size` logical pixels at `dpr` device pixels each, as `draw` draws them on black.
+QImage renderPicture(QSize size, qreal dpr, const PicturePaint& draw);
 
-// Writes what `paint` draws in `size` logical pixels as the name asks: a PNG image at `dpr`, or an
+// Writes what `draw` draws in `size` logical pixels as the name asks: a PNG image at `dpr`, or an
 // SVG drawing. The file is replaced only once the new one is complete. A failure throws
 // std::runtime_error with "Cannot save the picture "<full path>". <reason>".
-void writePicture(const QString& fileName, QSize size, qreal dpr, const PicturePaint& paint);
+void writePicture(const QString& fileName, QSize size, qreal dpr, const PicturePaint& draw);

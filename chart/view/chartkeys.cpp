@@ -39,7 +39,7 @@ std::optional<ChartKey> chartKeyFor(const QKeyEvent& event) {
 std::optional<ChartView> keyedView(ChartKey key, const ChartView& shown, bool zoom,
                                    TPanningMode panning) {
     constexpr double kPanFraction = 0.1;
-    const auto zoomed = [&](int notches) -> std::optional<ChartView> {
+    const auto zoomedBy = [&](int notches) -> std::optional<ChartView> {
         if (!zoom)
             return std::nullopt;
         const double cx = shown.x.Min / 2 + shown.x.Max / 2;
@@ -57,9 +57,9 @@ std::optional<ChartView> keyedView(ChartKey key, const ChartView& shown, bool zo
         case ChartKey::PanDown:
             return shiftedView(shown, 0, -kPanFraction, panning);
         case ChartKey::ZoomIn:
-            return zoomed(1);
+            return zoomedBy(1);
         case ChartKey::ZoomOut:
-            return zoomed(-1);
+            return zoomedBy(-1);
         default:
             return std::nullopt;
     }

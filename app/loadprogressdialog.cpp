@@ -1,4 +1,4 @@
-#include "app/loadprogress.h"
+#include "app/loadprogressdialog.h"
 
 #include <QApplication>
 #include <QDialog>
