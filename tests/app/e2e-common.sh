@@ -1,8 +1,21 @@
-# shellcheck shell=bash disable=SC2154
-# Sourced by the end-to-end scripts: the cleanup of the program and the work folder, the failure
-# report with a picture of the screen, waiting for a condition, and the menu driven by the keyboard.
-# The script sets $work, $pid (empty until the program runs), $artefacts and $window (hence
-# SC2154).
+# shellcheck shell=bash disable=SC2154,SC2034
+# Sourced first by the end-to-end scripts, as `source e2e-common.sh SECONDS "$0" "$@"`: runs the
+# script again under Xvfb (no window manager) within SECONDS, then takes its arguments PROGRAM
+# X11CLOSE ARTEFACT_DIR into $program, $x11close and $artefacts and makes the work folder $work.
+# It holds the cleanup of the program ($pid, empty until it runs) and of $work, the failure report
+# with a picture of the screen, waiting for a condition, and the menu driven by the keyboard in
+# $window, which the script sets (hence SC2154; SC2034 for what the script alone reads).
+
+if [ -z "${VEMOLIN_E2E_DISPLAY:-}" ]; then
+    exec env VEMOLIN_E2E_DISPLAY=1 timeout --kill-after=10 "$1" \
+        xvfb-run -a -s '-screen 0 1280x1024x24' "${@:2}"
+fi
+shift 2
+program=$(realpath "$1")
+x11close=$(realpath "$2")
+artefacts=$(mkdir -p "$3" && realpath "$3")
+work=$(mktemp -d)
+pid=
 
 cleanup() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi

@@ -8,20 +8,10 @@
 # Usage: e2e-longload.sh PROGRAM X11CLOSE ARTEFACT_DIR [with-memory-limit|without-memory-limit]
 set -euo pipefail
 
-if [ -z "${VEMOLIN_E2E_DISPLAY:-}" ]; then
-    exec env VEMOLIN_E2E_DISPLAY=1 timeout --kill-after=10 240 \
-        xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
-fi
-
-program=$(realpath "$1")
-x11close=$(realpath "$2")
-artefacts=$(mkdir -p "$3" && realpath "$3")
+# shellcheck source=e2e-common.sh
+source "$(dirname "$0")/e2e-common.sh" 240 "$0" "$@"
 memory_limit=${4:-with-memory-limit}
 rm -f "$artefacts"/*.png
-work=$(mktemp -d)
-pid=
-# shellcheck source=e2e-common.sh
-source "$(dirname "$0")/e2e-common.sh"
 # The program's own small windows (the progress and the error boxes) carry its title.
 own_box() { xdotool search --onlyvisible --name '^vemolin$' 2>/dev/null | head -n 1; }
 box_shows() { [ -n "$(own_box)" ]; }

@@ -7,19 +7,9 @@
 # Usage: e2e.sh PROGRAM X11CLOSE ARTEFACT_DIR
 set -euo pipefail
 
-if [ -z "${VEMOLIN_E2E_DISPLAY:-}" ]; then
-    exec env VEMOLIN_E2E_DISPLAY=1 timeout --kill-after=10 120 \
-        xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
-fi
-
-program=$(realpath "$1")
-x11close=$(realpath "$2")
-artefacts=$(mkdir -p "$3" && realpath "$3")
-rm -f "$artefacts/window.png" "$artefacts/failure.png" "$artefacts/SaveChart.txt"
-work=$(mktemp -d)
-pid=
 # shellcheck source=e2e-common.sh
-source "$(dirname "$0")/e2e-common.sh"
+source "$(dirname "$0")/e2e-common.sh" 120 "$0" "$@"
+rm -f "$artefacts/window.png" "$artefacts/failure.png" "$artefacts/SaveChart.txt"
 no_error_box() {
     # Error boxes are captioned with the program's title.
     ! xdotool search --onlyvisible --name '^vemolin$' >/dev/null 2>&1 || fail "an error box is open after $1"
