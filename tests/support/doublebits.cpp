@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
+
+#include "chartfile/numbertext/extendedbits.h"
 
 namespace testsupport {
 
@@ -17,26 +18,10 @@ std::string describeAs(Float v, int digits) {
     return std::string(hex, h.ptr) + " (" + std::string(dec, d.ptr) + ")";
 }
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "long double must be the x87 80-bit extended format");
-
-struct ExtendedFields {
-    bool negative;
-    int exponent;
-    std::uint64_t significand;
-    bool operator==(const ExtendedFields&) const = default;
-};
-
-// Denormals (exponent field 0) share the exponent of the smallest normals.
-ExtendedFields fieldsOf(long double v) {
-    unsigned char bytes[sizeof v];
-    std::memcpy(bytes, &v, sizeof v);
-    std::uint64_t significand;
-    std::memcpy(&significand, bytes, sizeof significand);
-    const unsigned top = unsigned(bytes[8]) | unsigned(bytes[9]) << 8;
-    const int field = int(top & 0x7FFF);
-    return {(top & 0x8000) != 0, field == 0 ? 1 : field, significand};
+// The same sign, exponent and significand fields, as the number text reads them.
+bool sameFields(long double a, long double b) {
+    const chartfile::ExtendedParts x = chartfile::extendedParts(a), y = chartfile::extendedParts(b);
+    return x.negative == y.negative && x.exponent == y.exponent && x.significand == y.significand;
 }
 
 }  // namespace
@@ -54,7 +39,7 @@ bool bitsEqual(double a, double b) {
 }
 
 bool bitsEqual(long double a, long double b) {
-    return fieldsOf(a) == fieldsOf(b);
+    return sameFields(a, b);
 }
 
 bool equalWithSign(double a, double b) {
