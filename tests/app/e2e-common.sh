@@ -46,3 +46,12 @@ menu_command() {
     for ((i = 0; i < $1; i++)); do xdotool key Down; done
     xdotool key Return
 }
+# Asks the window to close as a window manager would; the program must end by itself with 0.
+close_window() {
+    "$x11close" "$window" || fail "cannot ask the window to close"
+    wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close$1"
+    local rc=0
+    wait "$pid" || rc=$?
+    pid=
+    [ "$rc" -eq 0 ] || fail "the program exited with $rc"
+}

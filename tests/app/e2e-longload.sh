@@ -119,10 +119,5 @@ running
 prlimit --pid "$pid" --as=unlimited: || fail "cannot lift the memory limit"
 load_small_file
 
-"$x11close" "$window" || fail "cannot ask the window to close"
-wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close"
-rc=0
-wait "$pid" || rc=$?
-pid=
-[ "$rc" -eq 0 ] || fail "the program exited with $rc"
+close_window ""
 echo "PASS: progress shown, input held back, cancelled, out of memory shown; pictures in $artefacts"

@@ -157,10 +157,5 @@ wait_for 30 file_is_lower_chart || {
     fail "Chart2.png is not the lower chart (see lower-shown.png and lower-file.png)"
 }
 
-"$x11close" "$window" || fail "cannot ask the window to close"
-wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close (a question?)"
-rc=0
-wait "$pid" || rc=$?
-pid=
-[ "$rc" -eq 0 ] || fail "the program exited with $rc"
+close_window " (a question?)"
 echo "PASS: saved, loaded and closed; picture in $artefacts/window.png"
