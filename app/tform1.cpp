@@ -5,6 +5,7 @@
 
 #include "app/loadprogressdialog.h"
 #include "app/runhandler.h"
+#include "chart/destroyseries.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "chartfile/loadchart.h"
@@ -62,8 +63,7 @@ void TForm1::chartOutOfMemory(TChart* chart) {
         if (chart->SeriesCount() == 0)
             return;  // already emptied, by a Load that ran out of memory itself
         if (chart == Chart2) {
-            while (chart->SeriesCount() > 0)
-                delete chart->Series(0);
+            destroyAllSeries(*chart);
         } else {
             for (int k = 0; k < chart->SeriesCount(); ++k)
                 chart->Series(k)->Clear();
