@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace chartfile {
+
+// Where a reader of chart data puts what it reads, in file order, so that the readers know
+// nothing of what shows the columns. A reader calls begin() once it knows its columns, then
+// append() for each run of lines, and clear() when what it gave must go again (a stopped read,
+// or one that ran out of memory).
+class ColumnSink {
+  public:
+    virtual ~ColumnSink() = default;
+    // One entry per Y column; an empty name leaves the column unnamed.
+    virtual void begin(const std::vector<std::string>& names) = 0;
+    // Room for about `lines` more lines in every column; a hint only.
+    virtual void reserve(std::size_t lines) = 0;
+    // The next lines: their X values and, per column k, its Y values. ys[k].size() <= xs.size():
+    // a failing last line gives only the values before the failing one.
+    virtual void append(std::span<const double> xs,
+                        std::span<const std::span<const double>> ys) = 0;
+    virtual void clear() = 0;
+};
+
+}  // namespace chartfile
