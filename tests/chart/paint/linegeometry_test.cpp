@@ -194,3 +194,30 @@ TEST(PaintExact, PanAndZoomAfterAFrameDrawWhatAFreshChartDraws) {
         }
     }
 }
+
+TEST(LineGeometry, ASpikeTooShortForASpanKeepsItsColumnsHighestPoint) {
+    // Ten columns of a hundred points on a flat line, each with a spike two rows high: too short
+    // to fill the column as a span, so the line must go through the lowest and the highest point.
+    constexpr int kColumns = 10, kPerColumn = 100, kRows = 100;
+    PointStore points;
+    for (int i = 0; i < kColumns * kPerColumn; ++i)
+        points.add(i, i % kPerColumn == 30 ? 2 : 0, clDefault, PointStore::Placement::byX);
+    // Device column k holds X 100 k to 100 k + 99.
+    const ChartMapping mapping({kPerColumn / 2, (kColumns - 0.5) * kPerColumn}, {0, kRows - 1},
+                               QRect(0, 0, kColumns, kRows));
+    const LineGeometry g =
+        buildLineGeometry(points, {{.first = 0, .last = points.size() - 1, .color = clAqua}},
+                          {.mapping = mapping, .dpr = 1, .penWidth = 1, .solid = true});
+    ASSERT_EQ(g.runs.size(), 1u);
+    EXPECT_TRUE(g.runs[0].spans.empty());
+    const double baseline = mapping.toPixelF(0, 0).y(), spike = mapping.toPixelF(0, 2).y();
+    ASSERT_EQ(baseline - spike, 2);
+    std::vector<int> spikesPerColumn(kColumns);
+    for (const QPolygonF& line : g.runs[0].polylines) {
+        for (const QPointF& p : line) {
+            if (p.y() < baseline)
+                ++spikesPerColumn.at(static_cast<std::size_t>(p.x()));
+        }
+    }
+    EXPECT_EQ(spikesPerColumn, std::vector<int>(kColumns, 1));
+}

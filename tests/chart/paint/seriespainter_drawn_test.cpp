@@ -147,3 +147,25 @@ TEST(ChartPaint, DenseSeriesLooksAsIfEverySegmentWereDrawn) {
         EXPECT_LT(differ, drawn / 200) << "width " << width;
     }
 }
+
+TEST(ChartPaint, PointsAddedToAZoomedChartAreDrawn) {
+    // Neither the view nor the layout changes when a point comes between the others, so only
+    // the points tell the line drawn last from the one to draw now.
+    const ChartView view{{0, 20}, {-10, 10}};
+    StyledChart f;
+    auto* s = f.add<TFastLineSeries>(QString(), clAqua);
+    s->AddXY(0, 0);
+    s->AddXY(20, 0);
+    f.chart->zoomTo(view);
+    const QImage before = f.render();
+    s->AddXY(10, 5);
+    const QImage after = f.render();
+
+    StyledChart fresh;
+    auto* t = fresh.add<TFastLineSeries>(QString(), clAqua);
+    for (const double x : {0, 10, 20})
+        t->AddXY(x, x == 10 ? 5 : 0);
+    fresh.chart->zoomTo(view);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh.render());
+}
