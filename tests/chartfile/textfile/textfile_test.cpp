@@ -3,11 +3,14 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
+#include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -180,8 +183,21 @@ TEST(TextFile, ALockHeldByAnotherOpenFileStopsWritingAndReadingAsShared) {
     }
 }
 
+// Whether thread `tid` of this process is asleep: blocked in a call, or pausing.
+bool asleep(pid_t tid) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, tid).ptr;
+    std::ifstream in("/proc/self/task/" + std::string(digits, end) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // The state follows the name in parentheses, which may hold any character.
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+}
+
 // Another program's save holds the file for a moment: reading and writing wait for it, and a
-// read then gets the file the save put in its place.
+// read then gets the file the save put in its place. The holder lets go once the read or write
+// has come to the lock and waits, however soon or late that is.
 TEST(TextFile, AFileHeldForAMomentIsWaitedFor) {
     TempDir dir;
     const std::string path = dir.file("SaveChart.txt");
@@ -194,21 +210,40 @@ TEST(TextFile, AFileHeldForAMomentIsWaitedFor) {
     for (const auto& c : cases) {
         writeBytes(path, sampleBytes);
         auto other = std::make_unique<LockHolder>(path, LOCK_EX);
-        std::thread holder([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if (c.replaces) {
-                writeBytes(dir.file("next"), newer);
-                std::filesystem::rename(dir.file("next"), path);
+        std::atomic<pid_t> tid{0};
+        std::atomic<bool> released{false}, done{false};
+        bool endedAfterTheRelease = false;
+        TextLines read;
+        std::string failure;
+        std::thread user([&] {
+            tid = static_cast<pid_t>(::syscall(SYS_gettid));
+            try {
+                if (c.reads)
+                    read = readLines(path);
+                else
+                    writeLines({"new"}, path);
+            } catch (const std::exception& e) {
+                failure = e.what();
             }
-            other.reset();
+            endedAfterTheRelease = released;
+            done = true;
         });
+        while (!done && (tid == 0 || !asleep(tid)))
+            std::this_thread::yield();
+        if (c.replaces) {
+            writeBytes(dir.file("next"), newer);
+            std::filesystem::rename(dir.file("next"), path);
+        }
+        released = true;
+        other.reset();
+        user.join();
+        EXPECT_EQ(failure, "") << c.name;
+        EXPECT_TRUE(endedAfterTheRelease) << c.name << ": did not wait for the file";
         if (c.reads) {
-            EXPECT_EQ(readLines(path), c.replaces ? TextLines{"2 "} : sample) << c.name;
+            EXPECT_EQ(read, c.replaces ? TextLines{"2 "} : sample) << c.name;
         } else {
-            writeLines({"new"}, path);
             EXPECT_EQ(readBytes(path), "new\r\n") << c.name;
         }
-        holder.join();
     }
 }
 
