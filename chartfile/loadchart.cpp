@@ -89,9 +89,9 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     });
 }
 
-// Appends the pieces' points in file order, stopping where the sequential reading would have.
-// Returns false once the text has ended.
-bool appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
+// Appends the pieces' points in file order, stopping where the sequential reading would have. A
+// NUL needs no stop here: the text windows end at it, so the piece it ends is the file's last.
+void appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
     for (const LineColumns& piece : pieces) {
         for (int k = 0; k < piece.series(); ++k) {
             const std::span<const double> ys = piece.ys(k);
@@ -99,10 +99,7 @@ bool appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
         }
         if (piece.error)
             std::rethrow_exception(piece.error);
-        if (piece.textEnded)
-            return false;
     }
-    return true;
 }
 
 // Room in every series for the points of the whole file, estimated from the first window, so that
@@ -121,16 +118,18 @@ void reserveSeries(TChart& chart, const Window& first, std::size_t fileSize) {
 
 // Every append has a cost of its own, which many series of few points each would pay for every
 // piece: pieces of few lines are joined first.
-bool appendWindow(TChart& chart, const Window& window, LineColumns& joined) {
+void appendWindow(TChart& chart, const Window& window, LineColumns& joined) {
     const std::span<const LineColumns> pieces = window.pieces();
     constexpr std::size_t fewLines = 1024;
     std::size_t lines = 0;
     for (const LineColumns& piece : pieces)
         lines += piece.xs().size();
-    if (pieces.size() == 1 || lines / pieces.size() >= fewLines)
-        return appendInOrder(chart, pieces);
-    joined.join(pieces);
-    return appendInOrder(chart, std::span(&joined, 1));
+    if (pieces.size() == 1 || lines / pieces.size() >= fewLines) {
+        appendInOrder(chart, pieces);
+    } else {
+        joined.join(pieces);
+        appendInOrder(chart, std::span(&joined, 1));
+    }
 }
 
 // Waits for the window being taken apart ahead, telling the progress of it every few hundredths
@@ -172,8 +171,7 @@ bool loadSeries(TChart& chart, QObject* owner, const std::string& fileName, char
         // The next window is read and taken apart while this one's points are appended. Leaving
         // early waits for it.
         std::future<void> ahead = std::async([&] { takeApart(file.next(), next); });
-        if (!appendWindow(chart, windows[now], joined))
-            return true;
+        appendWindow(chart, windows[now], joined);
         if (!waitAhead(ahead, progress, shared, file.fileSize()))
             return false;
         if (next.pieces().empty())

@@ -18,6 +18,7 @@ using loadtest::LoadFixture;
 using loadtest::Outcome;
 using loadtest::Point;
 using loadtest::sameValueAndSign;
+using namespace std::string_literals;
 
 // The file "Save" writes right after start-up: per line X, then the three sample curves as the
 // upper chart stores them, each value in number text followed by one space.
@@ -195,6 +196,23 @@ TEST_F(LoadChart, ShiftIsAddedInExtendedPrecisionAndRoundedOnce) {
     ASSERT_EQ(chart->SeriesCount(), 2);
     ASSERT_EQ(chart->Series(1)->Count(), 1u);
     EXPECT_TRUE(sameValueAndSign(chart->Series(1)->YValues()[0], 1.0));
+}
+
+TEST_F(LoadChart, NothingAfterANulLoadsFromPiecesOfManyLines) {
+    // Pieces of more than a thousand lines each, appended one by one: the NUL after line 3000
+    // ends the text in the first window or in the second, and the lines after it would fill
+    // further pieces and windows.
+    std::string text;
+    for (int i = 0; i < 9000; ++i)
+        text += chartfile::numberToText(i, '.') + " 0.5 " + (i == 3000 ? "\0"s : ""s) + "\r\n";
+    writeFile(text);
+    for (const std::size_t window : {std::size_t(16) << 20, std::size_t(30000)}) {
+        SCOPED_TRACE(::testing::Message() << window << "-byte windows");
+        ASSERT_EQ(load('.', {.pieceBytes = 12000, .windowBytes = window, .threads = 2}).kind, "");
+        ASSERT_EQ(chart->SeriesCount(), 1);
+        ASSERT_EQ(chart->Series(0)->Count(), 3001u);
+        EXPECT_TRUE(sameValueAndSign(chart->Series(0)->XValues()[3000], 3000));
+    }
 }
 
 }  // namespace
