@@ -13,8 +13,10 @@ TColor loadedPointColor(int column) {
 void ChartSeriesSink::begin(const std::vector<std::string>& names) {
     series_.clear();
     series_.reserve(names.size());
+    // One holder for the series of one load, so that the next one destroys them all at once.
+    QObject* const holder = names.empty() ? nullptr : new TSeriesHolder(owner_);
     for (const std::string& name : names) {
-        auto* series = new TLineSeries(owner_);
+        auto* series = new TLineSeries(holder);
         if (!name.empty())
             series->setObjectName(QString::fromStdString(name));
         series->setParentChart(&chart_);

@@ -26,8 +26,9 @@ class LoadProgress;
 TColor loadedPointColor(int column);
 
 // Shows what a reader reads as line series of a chart: every column becomes a TLineSeries owned
-// by `owner` and appended to the chart, its points coloured loadedPointColor(k). Clearing destroys
-// every series of the chart, those of other hands included, as a Load starts from an empty chart.
+// by `owner` (through one TSeriesHolder per load, its child) and appended to the chart, its points
+// coloured loadedPointColor(k). Clearing destroys every series of the chart, those of other hands
+// included, as a Load starts from an empty chart.
 class ChartSeriesSink final : public chartfile::ColumnSink {
   public:
     ChartSeriesSink(TChart& chart, QObject* owner) : chart_(chart), owner_(owner) {}

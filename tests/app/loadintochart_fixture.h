@@ -92,10 +92,10 @@ class LoadFixture : public ::testing::Test {
         }
     }
 
-    // The line series the window owns, in the order they were created.
+    // The line series the window owns, in the order they were created; a Load's series through
+    // the holder it gives them.
     std::vector<TLineSeries*> ownedLineSeries() const {
-        const QList<TLineSeries*> found =
-            window.findChildren<TLineSeries*>(Qt::FindDirectChildrenOnly);
+        const QList<TLineSeries*> found = window.findChildren<TLineSeries*>();
         return {found.begin(), found.end()};
     }
 

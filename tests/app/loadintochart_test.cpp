@@ -93,7 +93,9 @@ TEST_F(LoadChart, StartupFileGivesThreeLineSeriesShiftedByTheirColumn) {
     for (int k = 0; k < 3; ++k) {
         const TChartSeries* s = chart->Series(k);
         EXPECT_NE(dynamic_cast<const TLineSeries*>(s), nullptr);
-        EXPECT_EQ(s->parent(), &window);
+        // The window owns it through the one holder of this Load's series.
+        EXPECT_EQ(s->parent()->parent(), &window);
+        EXPECT_EQ(s->parent(), chart->Series(0)->parent());
         EXPECT_EQ(s->SeriesColor(), colours[static_cast<std::size_t>(k)]);
         ASSERT_EQ(s->Count(), 301u);
         for (std::size_t i = 0; i < 301; ++i) {
