@@ -6,20 +6,8 @@
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 
-std::deque<TChartSeries*> TChart::detachAll() {
-    std::deque<TChartSeries*> series;
-    series.swap(series_);
-    lineCaches_.clear();
-    paletteInUse_ = {};
-    for (TChartSeries* s : series)
-        s->chart_ = nullptr;
-    resetView();  // as the last series' leaving does
-    seriesChanged();
-    return series;
-}
-
 void destroyAllSeries(TChart& chart) {
-    const std::deque<TChartSeries*> series = chart.detachAll();
+    const std::deque<TChartSeries*> series = chart.takeAllSeries();
 
     // Which series go with their holder is settled before any is deleted.
     std::unordered_map<QObject*, std::size_t> onChart;
