@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,33 @@ TEST_F(LoadChart, MissingFileLeavesNoSeriesAndNamesTheFullPath) {
     EXPECT_EQ(chart->SeriesCount(), 0);
     EXPECT_EQ(destroyed, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(window.findChildren<TChartSeries*>().isEmpty());
+}
+
+// The binding fills the series it made, wherever they stand in the chart's list: a reader's
+// columns go to their own series even beside series that were there before.
+TEST_F(LoadChart, TheSinkFillsTheSeriesItMadeWhateverTheChartHeld) {
+    auto* before = new TFastLineSeries(&window);
+    before->setParentChart(chart);
+    before->AddXY(7, 7);
+    ChartSeriesSink sink(*chart, &window);
+    sink.begin({"", "named"});
+    const std::vector<double> xs = {1, 2}, ys0 = {10, 20}, ys1 = {30};
+    const std::span<const double> ys[] = {ys0, ys1};
+    sink.append(xs, ys);
+
+    ASSERT_EQ(chart->SeriesCount(), 3);
+    EXPECT_EQ(chart->Series(0), before);
+    EXPECT_EQ(before->Count(), 1u);
+    const std::vector<Point> first = loadtest::pointsOf(*chart->Series(1));
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(sameValueAndSign(first[1].y, 20));
+    EXPECT_EQ(chart->Series(1)->ValueColor(1), loadedPointColor(0));
+    ASSERT_EQ(chart->Series(2)->Count(), 1u);
+    EXPECT_EQ(chart->Series(2)->ValueColor(0), loadedPointColor(1));
+    EXPECT_EQ(chart->Series(2)->objectName(), QStringLiteral("named"));
+
+    sink.clear();
+    EXPECT_EQ(chart->SeriesCount(), 0);
 }
 
 TEST_F(LoadChart, SeriesBeyondThePaletteWrapToRedAndKeepNumberedPointColours) {
