@@ -347,8 +347,8 @@ TEST(TextFile, ASaveRemovesTheTemporaryFilesAKilledSaveLeft) {
     const std::string path = dir.file("SaveChart.txt");
     const std::set<std::string> stray = {".SaveChart.txt.a1B2c3", ".SaveChart.txt.ZZZZZZ"};
     const std::set<std::string> others = {
-        ".SaveChart.txt.a1B2c",   ".SaveChart.txt.a1B2c3d", ".SaveChart.txt.a1-2c3",
-        "SaveChart.txt.a1B2c3",   ".Other.txt.a1B2c3",      ".SaveChart.txt.dir000",
+        ".SaveChart.txt.a1B2c",  ".SaveChart.txt.a1B2c3d", ".SaveChart.txt.a1-2c3",
+        "SaveChart.txt.a1B2c3",  ".Other.txt.a1B2c3",      ".SaveChart.txt.dir000",
         ".SaveChart.txt.link00",
     };
     const auto arrange = [&] {
