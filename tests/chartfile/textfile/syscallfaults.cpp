@@ -96,11 +96,14 @@ ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
     return syscallfaults::faultyWrite(n, [&](size_t m) { return real(fd, buf, m, at); });
 }
 
+// Where off_t is 64 bits wide by request, the names above already are these.
+#if !defined(_FILE_OFFSET_BITS) || _FILE_OFFSET_BITS != 64
 ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t at) {
     static const auto real =
         syscallfaults::next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
     return syscallfaults::faultyWrite(n, [&](size_t m) { return real(fd, buf, m, at); });
 }
+#endif
 
 int fsync(int fd) {
     static const auto real = syscallfaults::next<int (*)(int)>("fsync");
@@ -117,10 +120,13 @@ int ftruncate(int fd, off_t size) {
     return step(Call::truncate) == Act::fail ? -1 : real(fd, size);
 }
 
+// Where off_t is 64 bits wide by request, the names above already are these.
+#if !defined(_FILE_OFFSET_BITS) || _FILE_OFFSET_BITS != 64
 int ftruncate64(int fd, off64_t size) {
     static const auto real = syscallfaults::next<int (*)(int, off64_t)>("ftruncate64");
     return step(Call::truncate) == Act::fail ? -1 : real(fd, size);
 }
+#endif
 
 int fallocate(int fd, int mode, off_t at, off_t size) {
     static const auto real = syscallfaults::next<int (*)(int, int, off_t, off_t)>("fallocate");
@@ -131,6 +137,8 @@ int fallocate(int fd, int mode, off_t at, off_t size) {
     return step(Call::allocate) == Act::fail ? -1 : real(fd, mode, at, size);
 }
 
+// Where off_t is 64 bits wide by request, the names above already are these.
+#if !defined(_FILE_OFFSET_BITS) || _FILE_OFFSET_BITS != 64
 int fallocate64(int fd, int mode, off64_t at, off64_t size) {
     static const auto real =
         syscallfaults::next<int (*)(int, int, off64_t, off64_t)>("fallocate64");
@@ -140,6 +148,7 @@ int fallocate64(int fd, int mode, off64_t at, off64_t size) {
     }
     return step(Call::allocate) == Act::fail ? -1 : real(fd, mode, at, size);
 }
+#endif
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
     static const auto real =
