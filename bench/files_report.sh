@@ -28,8 +28,16 @@ for shape in "${shapes[@]}"; do files+=("$work/load-$shape.txt"); done
 /usr/bin/python3 "$here/peers.py" --repetitions 3 "${files[@]}" >"$work/peers.txt" \
   || echo "the Python peers failed" >&2
 
+# Many columns of few points: two lines of 1,000,000 one-digit values (4 MB), each column a
+# series of two points.
+/usr/bin/python3 -c '
+import sys
+line = "0 " * 1000001 + "\r\n"
+open(sys.argv[1], "w", newline="").write(line + line)
+' "$work/load-2x1000000.txt"
+
 # Peak resident memory of one Load, each in a process of its own.
-for shape in 1000000x3 5000000x3; do
+for shape in 1000000x3 5000000x3 2x1000000; do
   printf '%s %s\n' "$shape" "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" \
     "$work/load-$shape.txt" 2>/dev/null)" >>"$work/rss.txt"
 done
@@ -52,11 +60,13 @@ for line in open(os.path.join(work, "peers.txt")):
     peer, name, seconds = line.split()
     shape = name.removeprefix("load-").removesuffix(".txt")
     peers[peer, shape] = float(seconds) * 1e3
-rss = {}
+rss, rss_ms, rss_grown = {}, {}, {}
 for line in open(os.path.join(work, "rss.txt")):
     parts = line.split()
-    if len(parts) == 4:
+    if len(parts) == 5:
         rss[parts[0]] = int(parts[2]) / 1024
+        rss_grown[parts[0]] = (int(parts[2]) - int(parts[1])) * 1024
+        rss_ms[parts[0]] = float(parts[4])
 
 rows = []
 def row(figure, value, peer, peer_value, ratio_of, goal, unit="ms"):
@@ -92,6 +102,15 @@ row("Cancel of Load 5000000x3 half-way", bench.get("BM_load_cancel/5000000/3"), 
 for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):
     row(f"Peak RSS of Load {shape}", rss.get(shape), "goal", limit, lambda a, b: a / b, "<= 1",
         "MB")
+# 1,000,000 series of two points each: the memory and the time of the Load, and what it grew by
+# for each series.
+row("Peak RSS of Load 2x1000000", rss.get("2x1000000"), "goal", 400, lambda a, b: a / b, "<= 1",
+    "MB")
+row("Load 2x1000000 (in load_rss)", rss_ms.get("2x1000000"), "goal", 2000, lambda a, b: a / b,
+    "<= 1")
+grown = rss_grown.get("2x1000000")
+row("Growth per series of 2 points", None if grown is None else grown / 1e6, "goal", 400,
+    lambda a, b: a / b, "<= 1", "B")
 row("Save 3 x 1000000", bench.get("BM_save_file/1000000/3"), "fprintf(\"%.15g \") loop",
     bench.get("BM_save_fprintf/1000000/3"), lambda a, b: b / a, ">= 3")
 

@@ -1,9 +1,10 @@
 // Loads one chart data file in a process of its own and prints the process's peak resident set
-// before and after, in kB: "<before> <after> <points>".
+// before and after, in kB, and the Load's wall-clock time: "<before> <after> <points> <ms>".
 
 #include <sys/resource.h>
 
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 
 #include "app/chartbinding.h"
@@ -30,10 +31,12 @@ int main(int argc, char** argv) {
     QWidget window;
     auto* chart = new TChart(&window);
     const long before = peakKilobytes();
+    const auto start = std::chrono::steady_clock::now();
     loadIntoChart(*chart, &window, argv[1], '.');
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     std::size_t points = 0;
     for (int k = 0; k < chart->SeriesCount(); ++k)
         points += chart->Series(k)->Count();
-    std::printf("%ld %ld %zu\n", before, peakKilobytes(), points);
+    std::printf("%ld %ld %zu %.1f\n", before, peakKilobytes(), points, took.count());
     return 0;
 }

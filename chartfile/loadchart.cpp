@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <new>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "chartfile/errors.h"
 #include "chartfile/linecolumns.h"
 #include "chartfile/loadprogress.h"
+#include "chartfile/numbertext/numbertext.h"
 #include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textwindows.h"
 
@@ -51,11 +55,12 @@ struct Window {
     std::span<const LineColumns> pieces() const { return std::span(columns).first(count); }
 };
 
-// What the threads taking windows apart share with the loop that appends them: the bytes taken
-// apart so far, and whether the load has been stopped, after which no piece is taken apart.
+// What the threads reading and taking windows apart share with the loop that appends them: the
+// bytes taken apart so far, and whether the load has been stopped, after which nothing more is
+// read or taken apart.
 struct TakingApart {
     std::atomic<std::size_t> bytes{0};
-    std::atomic<bool> stopped{false};
+    std::stop_source stop;
 };
 
 // Cuts the window into pieces and takes them apart side by side.
@@ -71,7 +76,7 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     if (out.columns.size() < out.count)
         out.columns.resize(out.count);
     parallelFor(out.count, pieces.threads, [&](std::size_t i) {
-        if (shared.stopped.load(std::memory_order_relaxed))
+        if (shared.stop.stop_requested())
             return;
         takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
                   out.columns[i]);
@@ -124,25 +129,54 @@ void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined,
     }
 }
 
-// Waits for the window being taken apart ahead, telling the progress of it every few hundredths
-// of a second. False once the progress asks to stop; the window is waited for all the same, as
-// it reads the file.
+// Waits for the work ahead (opening the file, or a window being read and taken apart), telling
+// the progress of it every few hundredths of a second. False once the progress asks to stop; the
+// work is waited for all the same, as it reads the file, but it soon ends, and whatever it ran
+// into counts no more.
 bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& shared,
                std::size_t total) {
     bool going = progress == nullptr || progress->keepGoing(shared.bytes, total);
     while (going && progress != nullptr &&
            ahead.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout)
         going = progress->keepGoing(shared.bytes, total);
-    shared.stopped = !going;
-    ahead.get();
-    return going;
+    if (going) {
+        ahead.get();
+        return true;
+    }
+    shared.stop.request_stop();
+    try {
+        ahead.get();
+    } catch (...) {
+    }
+    return false;
+}
+
+// A first line cut at the bound: the value that reaches past it, as far as it was read.
+[[noreturn]] void firstLineTooLong(std::string_view line, std::size_t bound) {
+    line = line.substr(0, bound);
+    const std::size_t space = line.rfind(' ');
+    notANumber(space == std::string_view::npos ? line : line.substr(space + 1));
 }
 
 // Fills the sink from the file; false when the progress stopped it.
 bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
                  const LoadPieces& pieces, LoadProgress* progress) {
-    TextWindows file(fileName, pieces.windowBytes);
-    const std::string_view text = file.next();
+    TakingApart shared;
+    // Waiting for another program's lock and reading a long first line take their time too: they
+    // run beside the progress, so that the window is drawn and the load can be stopped meanwhile.
+    std::optional<TextWindows> file;
+    std::string_view text;
+    std::future<void> opening = std::async(std::launch::async, [&] {
+        file.emplace(fileName, pieces.windowBytes, shared.stop.get_token());
+        text = file->next(pieces.longestFirstLine);
+    });
+    // Nothing is in the sink yet, of the size the file's name has now.
+    std::error_code noSize;
+    const std::uintmax_t named = std::filesystem::file_size(fileName, noSize);
+    if (!waitAhead(opening, progress, shared, noSize ? 0 : static_cast<std::size_t>(named)))
+        return false;
+    if (file->lineTooLong())
+        firstLineTooLong(text, pieces.longestFirstLine);
     // The first window holds the first line whole. A NUL first ends the text before any line.
     if (text.empty() || text[0] == '\0')
         throw EStringListError("List index out of bounds (0)");
@@ -151,21 +185,20 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
-    TakingApart shared;
     const auto takeApart = [&](std::string_view window, Window& out) {
         takeWindow(window, series, decimalSeparator, pieces, shared, out);
     };
     takeApart(text, windows[0]);
-    reserveColumns(sink, windows[0], file.fileSize());
+    reserveColumns(sink, windows[0], file->fileSize());
     LineColumns joined;
     std::vector<std::span<const double>> ys;
     for (int now = 0;; now ^= 1) {
         Window& next = windows[now ^ 1];
         // The next window is read and taken apart while this one's values are appended. Leaving
         // early waits for it.
-        std::future<void> ahead = std::async([&] { takeApart(file.next(), next); });
+        std::future<void> ahead = std::async([&] { takeApart(file->next(), next); });
         appendWindow(sink, windows[now], joined, ys);
-        if (!waitAhead(ahead, progress, shared, file.fileSize()))
+        if (!waitAhead(ahead, progress, shared, file->fileSize()))
             return false;
         if (next.pieces().empty())
             return true;

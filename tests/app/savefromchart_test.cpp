@@ -113,7 +113,7 @@ TEST_F(SaveChartTest, AFileHeldByAnotherProgramIsLeftAndTheChartUntouched) {
         ADD_FAILURE() << "saved over a held file";
     } catch (const chartfile::EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file \"" + path + "\". Resource temporarily unavailable");
+                  "Cannot create file \"" + path + "\". Another program is using the file");
     }
     ::close(other);
     EXPECT_EQ(readBytes(path), "old\r\n");

@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,3 +177,125 @@ TEST_F(LoadColumns, NothingAfterANulLoadsFromPiecesOfManyLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `act` at each report once `done` has passed 0, that is once the file is open and read in
+// part; keeps going.
+template <class Act>
+struct ActOnceRead : chartfile::LoadProgress {
+    explicit ActOnceRead(Act a) : act(a) {}
+    bool keepGoing(std::size_t done, std::size_t) override {
+        ++reports;
+        if (done > 0 && !acted) {
+            act();
+            acted = true;
+        }
+        return true;
+    }
+    Act act;
+    bool acted = false;
+    int reports = 0;
+};
+
+std::string convertMessage(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const chartfile::EConvertError& e) {
+        return e.what();
+    }
+    return "no conversion error";
+}
+
+}  // namespace
+
+// The first line is read up to a bound only: longer, it fails with the conversion message naming
+// the value that reaches past the bound, as far as it was read, before any column is begun.
+TEST_F(LoadColumns, AFirstLineLongerThanTheBoundFailsWithoutReadingItWhole) {
+    constexpr std::size_t bound = 1000;
+    const chartfile::LoadPieces pieces{.windowBytes = 64, .longestFirstLine = bound};
+    const std::string values = [] {
+        std::string v;
+        for (int i = 0; v.size() < 990; ++i)
+            v += "1 ";
+        return v;
+    }();
+    const struct {
+        const char* name;
+        std::string firstLine;
+        std::string message;  // "" for a load that works
+    } cases[] = {
+        {"at the bound", "0 " + std::string(bound - 3, '0'), ""},
+        {"one past it, no space", std::string(bound + 1, '5'),
+         "'" + std::string(100, '5') + "\xE2\x80\xA6' is not a valid floating point value"},
+        {"without a line end at all, spaces in it", values + std::string(3000, '7'),
+         "'" + std::string(bound - values.size(), '7') + "' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool works = c.message.empty();
+        write(c.firstLine + (works ? " \r\n" : "") + "1 2 \r\n");
+        sink.calls.clear();
+        if (works) {
+            load(pieces);
+            EXPECT_EQ(sink.xs.size(), 2u);
+        } else {
+            EXPECT_EQ(convertMessage([&] { load(pieces); }), c.message);
+            EXPECT_EQ(sink.calls, "c") << "a column was begun";
+        }
+    }
+}
+
+// The progress is asked before the file is even read: a load stopped at its first report ends
+// stopped, also where reading its first line would have failed.
+TEST_F(LoadColumns, AStopAtTheFirstReportComesBeforeTheFirstLine) {
+    write(std::string(5000, '5'));
+    StopAtOnce progress;
+    load({.windowBytes = 64, .longestFirstLine = 1000}, &progress);
+    EXPECT_EQ(sink.calls, "cc");
+}
+
+// Another program's lock is waited for beside the progress, which can stop the wait.
+TEST_F(LoadColumns, TheWaitForAnotherProgramsLockReportsAndStops) {
+    write(manyLines(10));
+    const int other = ::open(file.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    struct StopAtThird : chartfile::LoadProgress {
+        bool keepGoing(std::size_t done, std::size_t) override {
+            EXPECT_EQ(done, 0u);
+            return ++reports < 3;
+        }
+        int reports = 0;
+    } progress;
+    load({}, &progress);
+    ::close(other);
+    EXPECT_EQ(progress.reports, 3);
+    EXPECT_EQ(sink.calls, "cc") << "stopped while waiting, nothing read";
+}
+
+// What is appended once the load has begun is not read: the file is read as it was when opened.
+TEST_F(LoadColumns, TextAppendedDuringTheLoadIsNotRead) {
+    const std::string text = manyLines(3000);
+    write(text);
+    auto progress = ActOnceRead([&] {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << "not a number \r\n" << manyLines(1000);
+    });
+    load({.pieceBytes = 512, .windowBytes = 4096, .threads = 2}, &progress);
+    EXPECT_TRUE(progress.acted);
+    EXPECT_EQ(sink.xs.size(), 3000u);
+}
+
+// A file cut short during the load ends where it ends: here in the middle of a line, whose missing
+// value fails as in a file that short.
+TEST_F(LoadColumns, AFileCutShortDuringTheLoadFailsAtItsEnd) {
+    const std::string text = manyLines(3000);
+    write(text);
+    const std::size_t cut = text.find("2500 0.25 -") + 11;
+    auto progress = ActOnceRead([&] { std::filesystem::resize_file(file, cut); });
+    EXPECT_EQ(convertMessage(
+                  [&] { load({.pieceBytes = 512, .windowBytes = 4096, .threads = 2}, &progress); }),
+              "'' is not a valid floating point value");
+    EXPECT_TRUE(progress.acted);
+    EXPECT_EQ(sink.xs.size(), 2501u);
+}

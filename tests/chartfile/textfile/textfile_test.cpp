@@ -170,11 +170,11 @@ TEST(TextFile, ALockHeldByAnotherOpenFileStopsWritingAndReadingAsShared) {
         writeBytes(path, sampleBytes);
         LockHolder other(path, c.lock);
         EXPECT_EQ(messageOf<chartfile::EFCreateError>([&] { writeLines({"new"}, path); }),
-                  createMessage(path, "Resource temporarily unavailable"))
+                  createMessage(path, "Another program is using the file"))
             << c.name;
         if (c.readFails) {
             EXPECT_EQ(messageOf<chartfile::EFOpenError>([&] { readLines(path); }),
-                      openMessage(path, "Resource temporarily unavailable"));
+                      openMessage(path, "Another program is using the file"));
         } else {
             EXPECT_EQ(readLines(path), sample);
         }
@@ -373,3 +373,48 @@ TEST_P(DiskFull, TheWriteErrorLeavesNoNewFile) {
 
 // 0: nothing fits and write() fails; 1000: only part fits and write() returns a short count.
 INSTANTIATE_TEST_SUITE_P(Limits, DiskFull, ::testing::Values(rlim_t{0}, rlim_t{1000}));
+
+// A save killed before its rename leaves a hidden temporary file; the next save of that file
+// removes what has the temporary files' very pattern, and nothing else. A read leaves them, and
+// so does a save that cannot have the file to itself.
+TEST(TextFile, ASaveRemovesTheTemporaryFilesAKilledSaveLeft) {
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    const std::set<std::string> stray = {".SaveChart.txt.a1B2c3", ".SaveChart.txt.ZZZZZZ"};
+    const std::set<std::string> others = {
+        ".SaveChart.txt.a1B2c",  ".SaveChart.txt.a1B2c3d", ".SaveChart.txt.a1-2c3",
+        "SaveChart.txt.a1B2c3",  ".Other.txt.a1B2c3",      ".SaveChart.txt.dir000",
+        ".SaveChart.txt.link00",
+    };
+    const auto arrange = [&] {
+        writeBytes(path, sampleBytes);
+        for (const std::string& name : stray)
+            writeBytes(dir.file(name), "complete new text\r\n");
+        for (const std::string& name : others)
+            if (name != ".SaveChart.txt.dir000" && name != ".SaveChart.txt.link00")
+                writeBytes(dir.file(name), "someone's\r\n");
+        std::filesystem::create_directory(dir.file(".SaveChart.txt.dir000"));
+        std::filesystem::create_symlink(dir.file(".SaveChart.txt.a1B2c3"),
+                                        dir.file(".SaveChart.txt.link00"));
+    };
+    std::set<std::string> all = others;
+    all.insert(stray.begin(), stray.end());
+    all.insert("SaveChart.txt");
+
+    arrange();
+    EXPECT_EQ(readLines(path), sample);
+    EXPECT_EQ(dir.names(), all) << "a read removed something";
+    {
+        LockHolder other(path, LOCK_SH);
+        EXPECT_EQ(messageOf<chartfile::EFCreateError>([&] { writeLines({"new"}, path); }),
+                  createMessage(path, "Another program is using the file"));
+    }
+    EXPECT_EQ(dir.names(), all) << "removed while another program held the file";
+
+    writeLines({"new"}, path);
+    EXPECT_EQ(readBytes(path), "new\r\n");
+    std::set<std::string> left = others;
+    left.insert("SaveChart.txt");
+    EXPECT_EQ(dir.names(), left);
+    EXPECT_EQ(readBytes(dir.file(".SaveChart.txt.a1B2c")), "someone's\r\n");
+}
