@@ -18,6 +18,7 @@
 #include "chart/paint/chartpainter.h"
 #include "chart/paint/readout.h"
 #include "chart/paint/seriespainter.h"
+#include "chart/view/autorange.h"
 #include "chart/view/chartkeys.h"
 #include "chart/view/wheelzoom.h"
 
@@ -133,7 +134,7 @@ std::optional<AxisRange> TChart::automaticBottomRange() const {
         if (s->Visible())
             r = unite(r, finiteXRange(s->Points()));
     }
-    return r;
+    return automaticRange(r);
 }
 
 std::optional<AxisRange> TChart::automaticLeftRange() const {
@@ -142,7 +143,7 @@ std::optional<AxisRange> TChart::automaticLeftRange() const {
         if (s->Visible())
             r = unite(r, finiteYRange(s->Points()));
     }
-    return r;
+    return automaticRange(r);
 }
 
 std::optional<AxisRange> TChart::bottomAxisRange() const {

@@ -33,15 +33,15 @@ class QPainter;
 // position from 0. The chart does not own its series; their owner (the window) does.
 //
 // The axes scale themselves to the data of the visible series (smallest to largest value, no
-// margin) until the user zooms or pans: a left drag towards the lower right zooms into the box
-// (kept inside the plot), one towards the upper left returns to the automatic axes, Escape or
-// the other button cancels a drag, a right drag pans, a right click opens the chart menu, the
-// wheel zooms about the mouse (Ctrl: X only, Shift: Y only; over an axis' labels that axis
-// only), a double or middle click restores the automatic axes, a click on a legend row hides or
-// shows its series. With the focus (a click or Tab gives it, a frame shows it) the arrow keys
-// pan, + and - zoom, Home restores, Backspace goes back one view, and Ctrl+C copies the picture.
-// Hovering near a point shows its values in a tooltip. Sizes are logical pixels; the device
-// pixel ratio keeps lines and text sharp on dense screens.
+// margin; a single value gets a unit of its leading digit on either side) until the user zooms or
+// pans: a left drag towards the lower right zooms into the box (kept inside the plot), one towards
+// the upper left returns to the automatic axes, Escape or the other button cancels a drag, a right
+// drag pans, a right click opens the chart menu, the wheel zooms about the mouse (Ctrl: X only,
+// Shift: Y only; over an axis' labels that axis only), a double or middle click restores the
+// automatic axes, a click on a legend row hides or shows its series. With the focus (a click or Tab
+// gives it, a frame shows it) the arrow keys pan, + and - zoom, Home restores, Backspace goes back
+// one view, and Ctrl+C copies the picture. Hovering near a point shows its values in a tooltip.
+// Sizes are logical pixels; the device pixel ratio keeps lines and text sharp on dense screens.
 class TChart : public QWidget {
     Q_OBJECT
   public:
