@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/picturewriter.h"
 #include "app/runhandler.h"
 #include "app/tform1.h"
 #include "chart/tchart.h"
@@ -34,6 +35,7 @@ void describeChart(TChart& chart, const QString& name) {
     chart.setValueText(&chartfile::numberToText);
     // A picture that cannot be written shows in the program's error box.
     chart.setCommandRunner(&runHandler);
+    chart.setFileWriter(&writePictureFile);
     chart.Color = clBlack;
     chart.BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
     chart.Title.Text = QStringList{QString()};  // draws nothing, keeps one line of room

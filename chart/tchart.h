@@ -16,6 +16,7 @@
 #include "chart/paint/chartlayout.h"
 #include "chart/paint/scene.h"
 #include "chart/paint/seriespainter.h"
+#include "chart/picturefile.h"
 #include "chart/tchartseries.h"
 #include "chart/view/chartdrag.h"
 #include "chart/view/chartmapping.h"
@@ -74,6 +75,9 @@ class TChart : public QWidget {
     // Unless set, the chart shows the error in a message box of its own.
     using CommandRunner = std::function<void(const std::function<void()>&)>;
     void setCommandRunner(CommandRunner runner);
+    // What writes a picture file's bytes (see chart/picturefile.h): the window's file writer keeps
+    // an old picture's other names and attributes. Unless set, a new file replaces the old one.
+    void setFileWriter(FileWriter writer);
 
     // What a frame draws, as values.
     ChartScene scene() const;
@@ -84,8 +88,9 @@ class TChart : public QWidget {
     ChartLayout layoutFor(const QRect& bounds) const;
     // The chart as paint() draws it at its size, at the screen's pixel density.
     QImage picture() const;
-    // Writes the picture to a PNG file, or to an SVG file where the name ends in ".svg"; an error
-    // (std::runtime_error) names the file and the reason, the old file then stays as it was.
+    // Writes the picture to a PNG file, or to an SVG or PDF file where the name ends in ".svg" or
+    // ".pdf"; an error (std::runtime_error) names the file and the reason, the old file then stays
+    // as it was.
     void savePicture(const QString& fileName) const;
 
     // The ranges the axes show: zoomed or panned, else the data's; none without finite data.
@@ -164,6 +169,7 @@ class TChart : public QWidget {
     std::optional<char> thousandSeparator_;
     ValueText valueText_ = valueText15;
     CommandRunner runCommand_;
+    FileWriter writeFile_;
     QMenu* menu_ = nullptr;  // made when first opened
 
     std::optional<ChartView> view_;  // set while zoomed or panned

@@ -9,7 +9,14 @@ namespace chartfile {
 
 class Exception : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    // `error`: the system's error number behind a file failure, for callers that word it their
+    // own way; 0 where none applies.
+    explicit Exception(const std::string& what, int error = 0)
+        : std::runtime_error(what), error_(error) {}
+    int error() const { return error_; }
+
+  private:
+    int error_;
 };
 
 // A text that is not a number ("'%s' is not a valid floating point value").

@@ -68,7 +68,8 @@ bool stillNamed(const std::string& name, const struct stat& st) {
 }
 
 EFCreateError createError(const std::string& name, int error) {
-    return EFCreateError("Cannot create file \"" + fullPath(name) + "\". " + osErrorText(error));
+    return EFCreateError("Cannot create file \"" + fullPath(name) + "\". " + osErrorText(error),
+                         error);
 }
 
 EFOpenError openError(const std::string& name, int error) {

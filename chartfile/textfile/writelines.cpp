@@ -76,8 +76,10 @@ std::string followLinks(const std::string& fileName) {
     throw createError(fileName, ELOOP);
 }
 
-EWriteError writeError() {
-    return EWriteError("Stream write error");
+// The message names no cause; the error number (by default that of the call that just failed)
+// goes with it for callers that do.
+EWriteError writeError(int error = errno) {
+    return EWriteError("Stream write error", error);
 }
 
 // A file past the process's file-size limit fails as a full disk would. Asked before writing:
@@ -87,7 +89,7 @@ void checkFileSizeLimit(std::size_t size) {
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         size > limit.rlim_cur)
-        throw writeError();
+        throw writeError(EFBIG);
 }
 
 // The whole text in one call: a short count is as much a failure as an error.
@@ -96,8 +98,9 @@ void writeAll(int fd, std::string_view text) {
         return;
     checkFileSizeLimit(text.size());
     const ssize_t n = ::write(fd, text.data(), text.size());
+    // A regular file takes fewer bytes than asked only when the disk is full.
     if (n < 0 || static_cast<std::size_t>(n) != text.size())
-        throw writeError();
+        throw writeError(n < 0 ? errno : ENOSPC);
 }
 
 // Success is reported only once the text is on the disk. EINVAL: the file cannot be synced.
@@ -277,14 +280,14 @@ void writeInPlace(FileDescriptor& fd, std::string_view text) {
         throw writeError();
     const auto size = static_cast<off_t>(text.size());
     checkFileSizeLimit(text.size());
-    if (claimRoom(fd.get(), size) != 0) {
+    if (const int error = claimRoom(fd.get(), size); error != 0) {
         // A claim granted in part may have lengthened the file with zeros.
         struct stat now {};
         if (::fstat(fd.get(), &now) == 0 && now.st_size > before.st_size &&
             ::ftruncate(fd.get(), before.st_size) != 0) {
             // The zeros stay, but the old text before them is intact: the save fails all the same.
         }
-        throw writeError();
+        throw writeError(error);
     }
     writeAll(fd.get(), text);
     if (::ftruncate(fd.get(), size) != 0)
