@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include <sys/resource.h>
@@ -85,14 +86,41 @@ TEST_F(NavigationTest, TheUpperChartHasTheFocusAtStartAndTabMovesIt) {
     EXPECT_TRUE(form().Chart2->hasFocus());
 }
 
-TEST_F(NavigationTest, TheWindowKeepsAHundredPixelsOfTheLowerChart) {
+std::size_t labelCount(const ChartLayout& layout, bool vertical) {
+    for (const AxisLayout& a : layout.axes) {
+        if (a.vertical == vertical)
+            return a.labels.size();
+    }
+    return 0;
+}
+
+bool legendWhole(const ChartLayout& layout) {
+    return std::all_of(
+        layout.legendRows.begin(), layout.legendRows.end(),
+        [&](const LegendRowLayout& r) { return r.text.right() <= layout.legend.right() + 0.5; });
+}
+
+// At its smallest the window still shows readable charts: three X labels and whole legend names
+// in each, three Y labels in the lower one, which shows the loaded file.
+TEST_F(NavigationTest, TheSmallestWindowKeepsTheChartsReadable) {
+    form().Save1->trigger();
+    form().Load1->trigger();
     showActive(form());
     const int menu = form().menuBar()->height();
-    EXPECT_GE(form().minimumHeight(), menu + 500);
-    form().resize(600, 300);
+    EXPECT_GE(form().minimumHeight(), menu + 540);
+    form().resize(1, 1);
     QApplication::processEvents();
     EXPECT_EQ(form().Chart1->height(), 400);
     EXPECT_GE(form().Chart2->height(), 100);
+    for (TChart* chart : {form().Chart1, form().Chart2}) {
+        SCOPED_TRACE(chart->objectName().toStdString());
+        ASSERT_LT(chart->width(), 592) << "the window has shrunk";
+        const ChartLayout layout = chart->layoutFor(chart->rect());
+        EXPECT_GE(labelCount(layout, false), 3u);
+        EXPECT_TRUE(legendWhole(layout));
+        EXPECT_FALSE(layout.legendRows.empty());
+    }
+    EXPECT_GE(labelCount(form().Chart2->layoutFor(form().Chart2->rect()), true), 3u);
 }
 
 TEST_F(NavigationTest, ThePictureOfTheChartMenuGoesWhereTheDialogSays) {
