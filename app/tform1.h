@@ -20,7 +20,7 @@ class TForm1 : public QMainWindow {
     ~TForm1() override;
 
     // The components, in the order the description creates them. The window owns them all, the
-    // series that "Load" creates included.
+    // series that "Load" creates included (through a holder per Load, its child).
     TChart* Chart1 = nullptr;
     TFastLineSeries* Series1 = nullptr;
     TFastLineSeries* Series2 = nullptr;

@@ -112,11 +112,15 @@ void TChart::openChartMenu(QPoint globalPos) {
     menu_->popup(globalPos);
 }
 
+void TChart::openMenu(std::optional<QPoint> globalPos) {
+    openChartMenu(globalPos.value_or(mapToGlobal(rect().center())));
+}
+
 // The menu key opens the menu at the chart's centre; a right click opens it on its release, once
 // it is known not to be a drag.
 void TChart::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() == QContextMenuEvent::Keyboard && !drag_)
-        openChartMenu(mapToGlobal(rect().center()));
+    if (event->reason() == QContextMenuEvent::Keyboard && !interaction_.drag())
+        openMenu(std::nullopt);
     event->accept();
 }
 

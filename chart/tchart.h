@@ -12,17 +12,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chart/chartinteraction.h"
 #include "chart/data/tcolor.h"
 #include "chart/paint/chartlayout.h"
 #include "chart/paint/scene.h"
 #include "chart/paint/seriespainter.h"
 #include "chart/picturefile.h"
+#include "chart/serieshost.h"
 #include "chart/tchartseries.h"
-#include "chart/view/chartdrag.h"
-#include "chart/view/chartmapping.h"
 #include "chart/view/chartsettings.h"
 #include "chart/view/numberformat.h"
-#include "chart/view/viewhistory.h"
 #include "chart/view/zoompan.h"
 
 class QHelpEvent;
@@ -43,7 +42,7 @@ class QPainter;
 // gives it, a frame shows it) the arrow keys pan, + and - zoom, Home restores, Backspace goes back
 // one view, and Ctrl+C copies the picture. Hovering near a point shows its values in a tooltip.
 // Sizes are logical pixels; the device pixel ratio keeps lines and text sharp on dense screens.
-class TChart : public QWidget {
+class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host {
     Q_OBJECT
   public:
     explicit TChart(QWidget* parent = nullptr);
@@ -51,6 +50,9 @@ class TChart : public QWidget {
 
     int SeriesCount() const { return static_cast<int>(series_.size()); }
     TChartSeries* Series(int index) const { return series_[static_cast<std::size_t>(index)]; }
+    // Takes every series off the chart at once, in chart order, and hands them over, as each
+    // leaving on its own would but in time linear in their number.
+    std::deque<TChartSeries*> takeAllSeries();
 
     // The look, set by the window's description before the chart is shown.
     TColor Color = clWhite;  // the panel
@@ -98,7 +100,7 @@ class TChart : public QWidget {
     std::optional<AxisRange> leftAxisRange() const;
     std::optional<AxisRange> automaticBottomRange() const;
     std::optional<AxisRange> automaticLeftRange() const;
-    bool zoomed() const { return view_.has_value(); }
+    bool zoomed() const { return interaction_.view().has_value(); }
     // Shows these ranges, as a zoom does, until the automatic axes are restored; a range that is
     // not finite leaves the view as it is.
     void zoomTo(const ChartView& view);
@@ -107,7 +109,7 @@ class TChart : public QWidget {
     // Returns to the view shown before the last zoom, pan or restore; with none left, to the
     // automatic axes.
     void zoomBack();
-    bool canZoomBack() const { return !history_.empty(); }
+    bool canZoomBack() const { return interaction_.canGoBack(); }
     // The automatic axes and an empty history, as for new data: a chart that loses its last
     // series starts again so.
     void resetView();
@@ -133,30 +135,24 @@ class TChart : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    friend class TChartSeries;
-    friend void destroyAllSeries(TChart& chart);
-    void attach(TChartSeries* series);
-    void detach(TChartSeries* series);
-    // Takes every series off the chart at once, in chart order.
-    std::deque<TChartSeries*> detachAll();
-    void seriesColorChanged(TColor from, TColor to);
-    void seriesChanged();
-    void startDrag(const ChartDrag& drag);
-    void endPan();
-    void cancelDrag();
-    void restoreCursor();
-    void toggleLegendRow(const ChartLayout& layout, QPointF at);
-    void forgetLastStep();
+    // SeriesHost
+    void seriesAttached(TChartSeries& series) override;
+    void seriesDetached(TChartSeries& series) override;
+    void seriesColorChanged(TColor from, TColor to) override;
+    void seriesChanged() override;
 
-    // The view on screen, zoomed or automatic; none without finite data.
-    std::optional<ChartView> shownView() const;
-    // Shows `view`; the view it replaces goes into the history unless the change continues the
-    // last one (the wheel turned on at the same place, a key held down).
-    enum class Step { New, Continued };
-    void changeView(const std::optional<ChartView>& view, Step step);
-    bool handleKey(const QKeyEvent& event);
+    // ChartInteraction::Host
+    ChartLayout currentLayout() const override { return layoutFor(rect()); }
+    std::optional<ChartView> automaticView() const override;
+    bool allowsZoom() const override { return AllowZoom; }
+    TPanningMode panning() const override { return AllowPanning; }
+    void clickLegend(const ChartLayout& layout, QPointF at) override;
+    void openMenu(std::optional<QPoint> globalPos) override;
+    void copyPicture() override;
+    void showPanCursor(bool shown) override;
+    void viewChanged() override { update(); }
+
     bool showReadout(const QHelpEvent& event);
-    void copyPicture() const;
     void ranOutOfMemory();
     void savePictureAs();
     void runCommand(const std::function<void()>& command);
@@ -164,6 +160,8 @@ class TChart : public QWidget {
     // Loading destroys series from position 0, where a deque removes in constant time.
     std::deque<TChartSeries*> series_;
     std::array<int, 16> paletteInUse_{};  // how many series hold each palette colour
+    // The series are leaving all at once: each one's leaving needs nothing more.
+    bool takingAllSeries_ = false;
 
     char decimalSeparator_ = '.';
     std::optional<char> thousandSeparator_;
@@ -172,19 +170,10 @@ class TChart : public QWidget {
     FileWriter writeFile_;
     QMenu* menu_ = nullptr;  // made when first opened
 
-    std::optional<ChartView> view_;  // set while zoomed or panned
     // What the painting keeps of each series' line between frames.
     mutable std::unordered_map<const TChartSeries*, SeriesLineCache> lineCaches_;
-    ViewHistory history_;
-    // What made the last change, so that the next change of the same kind can continue it.
-    std::optional<QPointF> lastWheelAt_;
-    int lastKey_ = 0;
+    ChartInteraction interaction_{*this};
 
-    // A drag in progress and the view it started from.
-    std::optional<ChartDrag> drag_;
-    std::optional<ChartView> dragStartView_;
-    // After a cancelled drag the buttons still down do nothing until they are released.
-    bool ignoreButtons_ = false;
     std::optional<QCursor> cursorBeforePan_;  // none when the chart had no cursor of its own
     bool outOfMemorySent_ = false;            // queued and not yet delivered
     bool handShown_ = false;                  // a pan shows the closed hand

@@ -73,7 +73,7 @@ EFCreateError createError(const std::string& name, int error) {
 }
 
 EFOpenError openError(const std::string& name, int error) {
-    return EFOpenError("Cannot open file \"" + fullPath(name) + "\". " + osErrorText(error));
+    return EFOpenError("Cannot open file \"" + fullPath(name) + "\". " + osErrorText(error), error);
 }
 
 }  // namespace chartfile
