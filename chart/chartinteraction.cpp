@@ -1,12 +1,18 @@
 #include "chart/chartinteraction.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include "chart/paint/charthit.h"
 #include "chart/view/chartkeys.h"
 #include "chart/view/wheelzoom.h"
+
+ChartInteraction::ChartInteraction(Host& host)
+    : host_(host),
+      heldKey_(heldKeyWindow(QGuiApplication::styleHints()->keyboardAutoRepeatRate())) {}
 
 std::optional<ChartView> ChartInteraction::shownView() const {
     return view() ? view() : host_.automaticView();
@@ -35,7 +41,7 @@ void ChartInteraction::reset() {
 // The next wheel turn or key starts a step of its own.
 void ChartInteraction::forgetLastStep() {
     lastWheelAt_.reset();
-    lastKey_ = 0;
+    heldKey_.forget();
 }
 
 void ChartInteraction::press(QMouseEvent& event) {
@@ -197,9 +203,13 @@ bool ChartInteraction::key(const QKeyEvent& event) {
         goBack();
     } else if (const auto next = keyedView(*key, *shown, host_.allowsZoom(), host_.panning());
                next && *next != *shown) {
-        const bool held = event.isAutoRepeat() && lastKey_ == event.key();
+        const bool held = heldKey_.continues(event.key(), event.isAutoRepeat(), event.timestamp());
         changeView(*next, held ? Step::Continued : Step::New);
-        lastKey_ = event.key();
+        heldKey_.pressed(event.key());
     }
     return true;
+}
+
+void ChartInteraction::keyRelease(const QKeyEvent& event) {
+    heldKey_.released(event.key(), event.timestamp());
 }

@@ -253,6 +253,11 @@ void TChart::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
+void TChart::keyReleaseEvent(QKeyEvent* event) {
+    interaction_.keyRelease(*event);
+    QWidget::keyReleaseEvent(event);
+}
+
 ChartLayout TChart::layoutFor(const QRect& bounds) const {
     return layOutChart(scene(), bounds);
 }
