@@ -194,15 +194,22 @@ bool ChartInteraction::key(const QKeyEvent& event) {
         host_.copyPicture();
         return true;
     }
-    const std::optional<ChartView> shown = shownView();
-    if (!key || drag_ || !shown)
+    if (!key || drag_)
         return false;
+    // Restoring and going back need no data on screen.
     if (key == ChartKey::Restore) {
         changeView(std::nullopt, Step::New);
-    } else if (key == ChartKey::Back) {
+        return true;
+    }
+    if (key == ChartKey::Back) {
         goBack();
-    } else if (const auto next = keyedView(*key, *shown, host_.allowsZoom(), host_.panning());
-               next && *next != *shown) {
+        return true;
+    }
+    const std::optional<ChartView> shown = shownView();
+    if (!shown)
+        return false;
+    if (const auto next = keyedView(*key, *shown, host_.allowsZoom(), host_.panning());
+        next && *next != *shown) {
         const bool held = heldKey_.continues(event.key(), event.isAutoRepeat(), event.timestamp());
         changeView(*next, held ? Step::Continued : Step::New);
         heldKey_.pressed(event.key());
