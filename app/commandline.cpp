@@ -36,14 +36,13 @@ QString helpText(QCommandLineParser& parser, const QString& programName) {
     QString text = parser.helpText();
     const QLatin1StringView usage("Usage: ");
     // The path may hold blanks: it ends where the options begin.
-    const qsizetype end = text.lastIndexOf(QLatin1StringView(" [options]"),
-                                           text.indexOf(QLatin1Char('\n')));
+    const qsizetype end =
+        text.lastIndexOf(QLatin1StringView(" [options]"), text.indexOf(QLatin1Char('\n')));
     if (text.startsWith(usage) && end >= usage.size())
         text.replace(usage.size(), end - usage.size(), programName);
-    return text +
-           QStringLiteral(
-               "\nQt's standard options apply too, such as -platform NAME, -style NAME "
-               "and -display DISPLAY.\n");
+    return text + QStringLiteral(
+                      "\nQt's standard options apply too, such as -platform NAME, -style NAME "
+                      "and -display DISPLAY.\n");
 }
 
 bool namesDisplay(const QStringList& arguments) {
