@@ -31,11 +31,18 @@ struct Parser {
     }
 };
 
-QString helpText(QCommandLineParser& parser) {
-    return parser.helpText() +
-           QStringLiteral(
-               "\nQt's standard options apply too, such as -platform NAME, -style NAME "
-               "and -display DISPLAY.\n");
+// Qt's usage line names the program by the path it was started by; the help names it by its name.
+QString helpText(QCommandLineParser& parser, const QString& programName) {
+    QString text = parser.helpText();
+    const QLatin1StringView usage("Usage: ");
+    // The path may hold blanks: it ends where the options begin.
+    const qsizetype end =
+        text.lastIndexOf(QLatin1StringView(" [options]"), text.indexOf(QLatin1Char('\n')));
+    if (text.startsWith(usage) && end >= usage.size())
+        text.replace(usage.size(), end - usage.size(), programName);
+    return text + QStringLiteral(
+                      "\nQt's standard options apply too, such as -platform NAME, -style NAME "
+                      "and -display DISPLAY.\n");
 }
 
 bool namesDisplay(const QStringList& arguments) {
@@ -68,7 +75,7 @@ std::optional<EarlyExit> answerBeforeStart(const QStringList& arguments,
     // Qt's options are unknown here and come later; only ours are looked at.
     p.parser.parse(arguments);
     if (p.parser.isSet(p.help))
-        return EarlyExit{.code = 0, .text = helpText(p.parser)};
+        return EarlyExit{.code = 0, .text = helpText(p.parser, programName(arguments))};
     if (p.parser.isSet(p.version))
         return EarlyExit{.code = 0,
                          .text = programName(arguments) + QLatin1Char(' ') +

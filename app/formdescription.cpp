@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/picturewriter.h"
 #include "app/runhandler.h"
 #include "app/tform1.h"
 #include "chart/tchart.h"
@@ -18,8 +19,11 @@ namespace {
 constexpr QPoint kPosition{442, 49};
 constexpr QSize kOuterSize{600, 800};  // frame, caption and menu bar included
 constexpr int kChart1Height = 400;
-// The window does not shrink below what keeps the lower chart a plot.
-constexpr int kChart2MinimumHeight = 100;
+// The window does not shrink below what keeps each chart readable: at least three X labels and
+// the legend's names whole in either chart, three Y labels in the lower one, with room to spare
+// for other fonts (about 200 and 120 pixels suffice with the usual sans serif).
+constexpr int kChartMinimumWidth = 240;
+constexpr int kChart2MinimumHeight = 140;
 
 TChartFont whiteArial() {
     return TChartFont{.Name = QStringLiteral("Arial"),
@@ -34,6 +38,7 @@ void describeChart(TChart& chart, const QString& name) {
     chart.setValueText(&chartfile::numberToText);
     // A picture that cannot be written shows in the program's error box.
     chart.setCommandRunner(&runHandler);
+    chart.setFileWriter(&writePictureFile);
     chart.Color = clBlack;
     chart.BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
     chart.Title.Text = QStringList{QString()};  // draws nothing, keeps one line of room
@@ -105,6 +110,7 @@ void TForm1::readDescription() {
     Chart1 = new TChart(client);
     describeChart(*Chart1, QStringLiteral("Chart1"));
     Chart1->setFixedHeight(kChart1Height);
+    Chart1->setMinimumWidth(kChartMinimumWidth);
     layout->addWidget(Chart1);
 
     Series1 = describeSeries(this, QStringLiteral("Series1"), clRed, *Chart1);
@@ -115,7 +121,7 @@ void TForm1::readDescription() {
 
     Chart2 = new TChart(client);
     describeChart(*Chart2, QStringLiteral("Chart2"));
-    Chart2->setMinimumHeight(kChart2MinimumHeight);
+    Chart2->setMinimumSize(kChartMinimumWidth, kChart2MinimumHeight);
     layout->addWidget(Chart2, 1);
     setTabOrder(Chart1, Chart2);
     // The keys work from the start, and Tab goes on to the lower chart.

@@ -1,12 +1,18 @@
 #include "chart/chartinteraction.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include "chart/paint/charthit.h"
 #include "chart/view/chartkeys.h"
 #include "chart/view/wheelzoom.h"
+
+ChartInteraction::ChartInteraction(Host& host)
+    : host_(host),
+      heldKey_(heldKeyWindow(QGuiApplication::styleHints()->keyboardAutoRepeatRate())) {}
 
 std::optional<ChartView> ChartInteraction::shownView() const {
     return view() ? view() : host_.automaticView();
@@ -35,7 +41,7 @@ void ChartInteraction::reset() {
 // The next wheel turn or key starts a step of its own.
 void ChartInteraction::forgetLastStep() {
     lastWheelAt_.reset();
-    lastKey_ = 0;
+    heldKey_.forget();
 }
 
 void ChartInteraction::press(QMouseEvent& event) {
@@ -188,18 +194,29 @@ bool ChartInteraction::key(const QKeyEvent& event) {
         host_.copyPicture();
         return true;
     }
-    const std::optional<ChartView> shown = shownView();
-    if (!key || drag_ || !shown)
+    if (!key || drag_)
         return false;
+    // Restoring and going back need no data on screen.
     if (key == ChartKey::Restore) {
         changeView(std::nullopt, Step::New);
-    } else if (key == ChartKey::Back) {
+        return true;
+    }
+    if (key == ChartKey::Back) {
         goBack();
-    } else if (const auto next = keyedView(*key, *shown, host_.allowsZoom(), host_.panning());
-               next && *next != *shown) {
-        const bool held = event.isAutoRepeat() && lastKey_ == event.key();
+        return true;
+    }
+    const std::optional<ChartView> shown = shownView();
+    if (!shown)
+        return false;
+    if (const auto next = keyedView(*key, *shown, host_.allowsZoom(), host_.panning());
+        next && *next != *shown) {
+        const bool held = heldKey_.continues(event.key(), event.isAutoRepeat(), event.timestamp());
         changeView(*next, held ? Step::Continued : Step::New);
-        lastKey_ = event.key();
+        heldKey_.pressed(event.key());
     }
     return true;
+}
+
+void ChartInteraction::keyRelease(const QKeyEvent& event) {
+    heldKey_.released(event.key(), event.timestamp());
 }

@@ -6,6 +6,7 @@
 
 #include "chart/paint/chartlayout.h"
 #include "chart/view/chartdrag.h"
+#include "chart/view/chartkeys.h"
 #include "chart/view/chartsettings.h"
 #include "chart/view/viewhistory.h"
 #include "chart/view/zoompan.h"
@@ -43,7 +44,7 @@ class ChartInteraction {
         ~Host() = default;
     };
 
-    explicit ChartInteraction(Host& host) : host_(host) {}
+    explicit ChartInteraction(Host& host);
 
     // The zoomed or panned view, a pan's while it lasts; none for the automatic axes.
     const std::optional<ChartView>& view() const { return panned_ ? panned_ : view_; }
@@ -71,6 +72,7 @@ class ChartInteraction {
     void wheel(QWheelEvent& event);
     // False for a key the chart leaves to its window.
     bool key(const QKeyEvent& event);
+    void keyRelease(const QKeyEvent& event);
 
   private:
     void startDrag(const ChartDrag& drag);
@@ -82,7 +84,7 @@ class ChartInteraction {
     ViewHistory history_;
     // What made the last change, so that the next change of the same kind can continue it.
     std::optional<QPointF> lastWheelAt_;
-    int lastKey_ = 0;
+    HeldKey heldKey_;
 
     std::optional<ChartDrag> drag_;
     // The view a pan in progress shows, once it has moved.

@@ -18,6 +18,7 @@
 #include "chart/paint/chartpainter.h"
 #include "chart/paint/readout.h"
 #include "chart/paint/seriespainter.h"
+#include "chart/view/autorange.h"
 
 // A click or the Tab key gives the focus, so that the keys reach the chart without a mouse.
 TChart::TChart(QWidget* parent) : QWidget(parent) {
@@ -140,22 +141,37 @@ ChartScene TChart::scene() const {
     return scene;
 }
 
-std::optional<AxisRange> TChart::automaticBottomRange() const {
+namespace {
+
+// The range of the visible series' data along one axis; with every series hidden, of all of them,
+// so that the axes keep their scale and labels and the view can still be zoomed, restored and
+// taken back.
+template <typename SeriesList>
+std::optional<AxisRange> dataRange(const SeriesList& series,
+                                   std::optional<AxisRange> (*range)(const PointStore&)) {
     std::optional<AxisRange> r;
-    for (const TChartSeries* s : series_) {
-        if (s->Visible())
-            r = unite(r, finiteXRange(s->Points()));
+    bool anyVisible = false;
+    for (const TChartSeries* s : series) {
+        if (s->Visible()) {
+            anyVisible = true;
+            r = unite(r, range(s->Points()));
+        }
+    }
+    if (!anyVisible) {
+        for (const TChartSeries* s : series)
+            r = unite(r, range(s->Points()));
     }
     return r;
 }
 
+}  // namespace
+
+std::optional<AxisRange> TChart::automaticBottomRange() const {
+    return automaticRange(dataRange(series_, &finiteXRange));
+}
+
 std::optional<AxisRange> TChart::automaticLeftRange() const {
-    std::optional<AxisRange> r;
-    for (const TChartSeries* s : series_) {
-        if (s->Visible())
-            r = unite(r, finiteYRange(s->Points()));
-    }
-    return r;
+    return automaticRange(dataRange(series_, &finiteYRange));
 }
 
 std::optional<ChartView> TChart::automaticView() const {
@@ -250,6 +266,11 @@ void TChart::wheelEvent(QWheelEvent* event) {
 void TChart::keyPressEvent(QKeyEvent* event) {
     if (!interaction_.key(*event))
         QWidget::keyPressEvent(event);
+}
+
+void TChart::keyReleaseEvent(QKeyEvent* event) {
+    interaction_.keyRelease(*event);
+    QWidget::keyReleaseEvent(event);
 }
 
 ChartLayout TChart::layoutFor(const QRect& bounds) const {

@@ -17,6 +17,7 @@
 #include "chart/paint/chartlayout.h"
 #include "chart/paint/scene.h"
 #include "chart/paint/seriespainter.h"
+#include "chart/picturefile.h"
 #include "chart/serieshost.h"
 #include "chart/tchartseries.h"
 #include "chart/view/chartsettings.h"
@@ -32,15 +33,15 @@ class QPainter;
 // position from 0. The chart does not own its series; their owner (the window) does.
 //
 // The axes scale themselves to the data of the visible series (smallest to largest value, no
-// margin) until the user zooms or pans: a left drag towards the lower right zooms into the box
-// (kept inside the plot), one towards the upper left returns to the automatic axes, Escape or
-// the other button cancels a drag, a right drag pans, a right click opens the chart menu, the
-// wheel zooms about the mouse (Ctrl: X only, Shift: Y only; over an axis' labels that axis
-// only), a double or middle click restores the automatic axes, a click on a legend row hides or
-// shows its series. With the focus (a click or Tab gives it, a frame shows it) the arrow keys
-// pan, + and - zoom, Home restores, Backspace goes back one view, and Ctrl+C copies the picture.
-// Hovering near a point shows its values in a tooltip. Sizes are logical pixels; the device
-// pixel ratio keeps lines and text sharp on dense screens.
+// margin; a single value gets a unit of its leading digit on either side) until the user zooms or
+// pans: a left drag towards the lower right zooms into the box (kept inside the plot), one towards
+// the upper left returns to the automatic axes, Escape or the other button cancels a drag, a right
+// drag pans, a right click opens the chart menu, the wheel zooms about the mouse (Ctrl: X only,
+// Shift: Y only; over an axis' labels that axis only), a double or middle click restores the
+// automatic axes, a click on a legend row hides or shows its series. With the focus (a click or Tab
+// gives it, a frame shows it) the arrow keys pan, + and - zoom, Home restores, Backspace goes back
+// one view, and Ctrl+C copies the picture. Hovering near a point shows its values in a tooltip.
+// Sizes are logical pixels; the device pixel ratio keeps lines and text sharp on dense screens.
 class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host {
     Q_OBJECT
   public:
@@ -76,6 +77,9 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     // Unless set, the chart shows the error in a message box of its own.
     using CommandRunner = std::function<void(const std::function<void()>&)>;
     void setCommandRunner(CommandRunner runner);
+    // What writes a picture file's bytes (see chart/picturefile.h): the window's file writer keeps
+    // an old picture's other names and attributes. Unless set, a new file replaces the old one.
+    void setFileWriter(FileWriter writer);
 
     // What a frame draws, as values.
     ChartScene scene() const;
@@ -86,8 +90,9 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     ChartLayout layoutFor(const QRect& bounds) const;
     // The chart as paint() draws it at its size, at the screen's pixel density.
     QImage picture() const;
-    // Writes the picture to a PNG file, or to an SVG file where the name ends in ".svg"; an error
-    // (std::runtime_error) names the file and the reason, the old file then stays as it was.
+    // Writes the picture to a PNG file, or to an SVG or PDF file where the name ends in ".svg" or
+    // ".pdf"; an error (std::runtime_error) names the file and the reason, the old file then stays
+    // as it was.
     void savePicture(const QString& fileName) const;
 
     // The ranges the axes show: zoomed or panned, else the data's; none without finite data.
@@ -127,6 +132,7 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
@@ -162,6 +168,7 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     std::optional<char> thousandSeparator_;
     ValueText valueText_ = valueText15;
     CommandRunner runCommand_;
+    FileWriter writeFile_;
     QMenu* menu_ = nullptr;  // made when first opened
 
     // What the painting keeps of each series' line between frames.

@@ -64,3 +64,7 @@ std::optional<ChartView> keyedView(ChartKey key, const ChartView& shown, bool zo
             return std::nullopt;
     }
 }
+
+std::uint64_t heldKeyWindow(int rate) {
+    return rate > 0 ? 1000 / static_cast<std::uint64_t>(rate) : 0;
+}

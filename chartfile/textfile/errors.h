@@ -1,27 +1,40 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 // The failures of the text files. Each carries the exact text the user sees; the kinds let callers
 // and tests tell them apart.
 namespace chartfile {
 
-// The file cannot be created or truncated ("Cannot create file "%s". %s").
-class EFCreateError : public std::runtime_error {
+// A failure of a file; `error()` is the system's error number behind it, for callers that word it
+// their own way, or 0 where none applies.
+class FileError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& what, int error = 0)
+        : std::runtime_error(what), error_(error) {}
+    int error() const { return error_; }
+
+  private:
+    int error_;
+};
+
+// The file cannot be created or truncated ("Cannot create file "%s". %s").
+class EFCreateError : public FileError {
+  public:
+    using FileError::FileError;
 };
 
 // The file cannot be opened for reading ("Cannot open file "%s". %s").
-class EFOpenError : public std::runtime_error {
+class EFOpenError : public FileError {
   public:
-    using std::runtime_error::runtime_error;
+    using FileError::FileError;
 };
 
 // The write did not complete ("Stream write error").
-class EWriteError : public std::runtime_error {
+class EWriteError : public FileError {
   public:
-    using std::runtime_error::runtime_error;
+    using FileError::FileError;
 };
 
 }  // namespace chartfile

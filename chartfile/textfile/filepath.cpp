@@ -75,11 +75,13 @@ bool stillNamed(const std::string& name, const struct stat& st) {
 }
 
 EFCreateError createError(const std::string& name, int error) {
-    return EFCreateError("Cannot create file \"" + fullPath(name) + "\". " + fileErrorText(error));
+    return EFCreateError("Cannot create file \"" + fullPath(name) + "\". " + fileErrorText(error),
+                         error);
 }
 
 EFOpenError openError(const std::string& name, int error) {
-    return EFOpenError("Cannot open file \"" + fullPath(name) + "\". " + fileErrorText(error));
+    return EFOpenError("Cannot open file \"" + fullPath(name) + "\". " + fileErrorText(error),
+                       error);
 }
 
 }  // namespace chartfile

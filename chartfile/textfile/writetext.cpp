@@ -78,8 +78,10 @@ std::string followLinks(const std::string& fileName) {
     throw createError(fileName, ELOOP);
 }
 
-EWriteError writeError() {
-    return EWriteError("Stream write error");
+// The message names no cause; the error number (by default that of the call that just failed)
+// goes with it for callers that do.
+EWriteError writeError(int error = errno) {
+    return EWriteError("Stream write error", error);
 }
 
 // A file past the process's file-size limit fails as a full disk would. Asked before writing:
@@ -89,7 +91,7 @@ void checkFileSizeLimit(std::size_t size) {
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         size > limit.rlim_cur)
-        throw writeError();
+        throw writeError(EFBIG);
 }
 
 // The whole text from the file's offset on. A short count (a signal, or the disk filling up) goes
@@ -98,8 +100,9 @@ void writeAll(int fd, std::string_view text) {
     checkFileSizeLimit(text.size());
     while (!text.empty()) {
         const ssize_t n = retryInterrupted([&] { return ::write(fd, text.data(), text.size()); });
+        // A regular file takes no bytes at all only when the disk is full.
         if (n <= 0)
-            throw writeError();
+            throw writeError(n < 0 ? errno : ENOSPC);
         text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -109,8 +112,12 @@ bool writeAllAt(int fd, std::string_view text, off_t offset) {
     while (!text.empty()) {
         const ssize_t n =
             retryInterrupted([&] { return ::pwrite(fd, text.data(), text.size(), offset); });
-        if (n <= 0)
+        if (n <= 0) {
+            // A regular file takes no bytes at all only when the disk is full.
+            if (n == 0)
+                errno = ENOSPC;
             return false;
+        }
         text.remove_prefix(static_cast<std::size_t>(n));
         offset += n;
     }
@@ -372,12 +379,15 @@ void writeInPlace(FileDescriptor& fd, bool readable, std::string_view text) {
     const auto size = static_cast<off_t>(text.size());
     checkFileSizeLimit(text.size());
     const std::optional<std::string> old = oldBytes(fd.get(), readable, before.st_size);
-    const bool written = claimRoom(fd.get(), size) == 0 && writeAllAt(fd.get(), text, 0) &&
+    int error = claimRoom(fd.get(), size);
+    const bool written = error == 0 && writeAllAt(fd.get(), text, 0) &&
                          retryInterrupted([&] { return ::ftruncate(fd.get(), size); }) == 0 &&
                          syncFile(fd.get());
     if (!written) {
+        if (error == 0)
+            error = errno;
         restoreOldText(fd.get(), old, before.st_size);
-        throw writeError();
+        throw writeError(error);
     }
     if (!closeFile(fd))
         throw writeError();

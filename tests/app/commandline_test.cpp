@@ -66,6 +66,9 @@ TEST(CommandLine, BeforeStart) {
         }
     }
     EXPECT_EQ(answerBeforeStart(line({"--version"}), x11)->text, version);
+    // The usage line names the program, not the path it was started by.
+    EXPECT_TRUE(answerBeforeStart(line({"--help"}), x11)
+                    ->text.startsWith(QStringLiteral("Usage: vemolin [options]\n")));
 }
 
 TEST(CommandLine, NoDisplayLineNamesWhatIsMissingAndTheWayOut) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -88,8 +89,10 @@ TEST(ChartPaint, EqualValuesDrawAlongTheMiddle) {
     const int mid = (l.plot.top() + l.plot.bottom()) / 2;
     EXPECT_EQ(countColor(image, QRect(l.plot.left(), mid, l.plot.width(), 1), clAqua),
               l.plot.width());
-    ASSERT_EQ(l.axes[1].labels.size(), 1u);
-    EXPECT_EQ(l.axes[1].labels[0].text.toStdString(), "3");
+    // The flat range opens up around the value, which is one of its labels.
+    EXPECT_GE(l.axes[1].labels.size(), 3u);
+    EXPECT_TRUE(std::any_of(l.axes[1].labels.begin(), l.axes[1].labels.end(),
+                            [](const PlacedText& t) { return t.text == QStringLiteral("3.0"); }));
 }
 
 TEST(ChartPaint, FarOffPointsDrawTheRightLineWhenZoomedIn) {
