@@ -75,6 +75,14 @@ class TChart : public QWidget {
     using CommandRunner = std::function<void(const std::function<void()>&)>;
     void setCommandRunner(CommandRunner runner);
 
+    // What the bottom axis' values are: numbers, or times in seconds since 1970-01-01 UTC, with
+    // calendar ticks, X read out as the local date and time, and views no narrower than
+    // kNarrowestTimeSpan. Numbers unless set. The menu's "X as time" offers the choice where
+    // `offered`, and tells the window of it by xAxisKindChosen.
+    void setXAxisKind(AxisKind kind);
+    AxisKind xAxisKind() const { return xKind_; }
+    void offerTimeAxis(bool offered) { timeAxisOffered_ = offered; }
+
     // What a frame draws, as values.
     ChartScene scene() const;
 
@@ -108,13 +116,15 @@ class TChart : public QWidget {
     void resetView();
 
     // The chart menu (a right click, the menu key or Shift+F10 opens it): copy and save the
-    // picture, restore the automatic axes, back.
+    // picture, restore the automatic axes, back, and "X as time" where the chart offers it.
     void openChartMenu(QPoint globalPos);
 
   signals:
     // Drawing or handling an event ran out of memory; the chart dropped what it keeps between
     // frames. Sent once, after the event, so that the receiver may show a box or empty the chart.
     void outOfMemory();
+    // The user chose numbers or times for X in the chart menu.
+    void xAxisKindChosen(AxisKind kind);
 
   protected:
     bool event(QEvent* event) override;
@@ -155,6 +165,8 @@ class TChart : public QWidget {
     void ranOutOfMemory();
     void savePictureAs();
     void runCommand(const std::function<void()>& command);
+    // The X axis' own narrowest view, beyond the doubles'.
+    double xFloor() const { return xKind_ == AxisKind::Time ? kNarrowestTimeSpan : 0; }
 
     // Loading destroys series from position 0, where a deque removes in constant time.
     std::deque<TChartSeries*> series_;
@@ -164,6 +176,8 @@ class TChart : public QWidget {
     std::optional<char> thousandSeparator_;
     ValueText valueText_ = valueText15;
     CommandRunner runCommand_;
+    AxisKind xKind_ = AxisKind::Number;
+    bool timeAxisOffered_ = false;
     QMenu* menu_ = nullptr;  // made when first opened
 
     std::optional<ChartView> view_;  // set while zoomed or panned

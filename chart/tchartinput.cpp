@@ -135,7 +135,7 @@ void TChart::mouseReleaseEvent(QMouseEvent* event) {
         if (ended.click())
             openChartMenu(event->globalPosition().toPoint());
     } else if (ended.outcome() == DragKind::Zoom) {
-        if (const auto v = ended.boxView())
+        if (const auto v = ended.boxView(xFloor()))
             changeView(*v, Step::New);
     } else if (ended.outcome() == DragKind::Restore) {
         restoreAutomaticAxes();
@@ -163,8 +163,8 @@ void TChart::wheelEvent(QWheelEvent* event) {
         return;
     }
     const ChartMapping& m = layout.mapping;
-    const ChartView v =
-        zoomedViewAbout(*shown, m.dataX(at.x()), m.dataY(at.y()), wheelZoomScale(delta), axes);
+    const ChartView v = zoomedViewAbout(*shown, m.dataX(at.x()), m.dataY(at.y()),
+                                        wheelZoomScale(delta), axes, xFloor());
     if (v != *shown) {
         const bool sameTurn = lastWheelAt_ == at;
         changeView(v, sameTurn ? Step::Continued : Step::New);
@@ -201,7 +201,7 @@ bool TChart::handleKey(const QKeyEvent& event) {
         restoreAutomaticAxes();
     } else if (key == ChartKey::Back) {
         zoomBack();
-    } else if (const auto next = keyedView(*key, *shown, AllowZoom, AllowPanning);
+    } else if (const auto next = keyedView(*key, *shown, AllowZoom, AllowPanning, xFloor());
                next && *next != *shown) {
         const bool held = event.isAutoRepeat() && lastKey_ == event.key();
         changeView(*next, held ? Step::Continued : Step::New);
