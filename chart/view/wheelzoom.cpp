@@ -22,7 +22,7 @@ std::optional<AxisRange> zoomedAbout(AxisRange r, double anchor, double scale, d
     const double span = hi - lo;
     if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(span))
         return std::nullopt;
-    if (scale < 1 && !(span >= narrowestSpan({lo, hi}, floor)))
+    if (scale < 1 && !keepsNarrowestSpan(lo, hi, floor))
         return std::nullopt;
     return AxisRange{lo, hi};
 }

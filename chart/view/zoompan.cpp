@@ -48,7 +48,17 @@ double narrowestSpan(AxisRange r, double floor) {
 
 double narrowestShare(AxisRange r, double floor) {
     const long double span = spanOf(r);
-    return span > 0 ? static_cast<double>(narrowestSpan(r, floor) / span) : 0.0;
+    if (!(span > 0))
+        return 0.0;
+    const double share = static_cast<double>(narrowestSpan(r, floor) / span);
+    const bool atFloor =
+        std::fabs(static_cast<double>(span) - floor) <= kFloorSlack * valueSpacing(r.Min, r.Max);
+    return atFloor ? std::max(share, 1.0) : share;
+}
+
+bool keepsNarrowestSpan(double lo, double hi, double floor) {
+    const double span = hi - lo;
+    return span >= narrowestSpan({lo, hi}) && span + kFloorSlack * valueSpacing(lo, hi) >= floor;
 }
 
 DragKind leftDragKind(QPoint from, QPoint to) {

@@ -25,7 +25,12 @@ constexpr double kNarrowestTimeSpan = 0.005;
 // own limit, such as kNarrowestTimeSpan).
 double narrowestSpan(AxisRange r, double floor = 0);
 // narrowestSpan(r, floor) as a share of r's span; 0 for a single value, which nothing can narrow.
+// A span within kFloorSlack doubles of the floor is at it (1 at least): its ends, rounded to
+// doubles, cannot come nearer.
 double narrowestShare(AxisRange r, double floor = 0);
+constexpr double kFloorSlack = 4;
+// Whether a span of [lo, hi] keeps to narrowestSpan, the floor within kFloorSlack doubles.
+bool keepsNarrowestSpan(double lo, double hi, double floor = 0);
 
 enum class DragKind { None, Zoom, Restore };
 
