@@ -113,8 +113,8 @@ class FixedTicks {
     std::int64_t length_;
 };
 
-// Ticks at local midnights: of days whose number is a multiple of `everyDays` (from
-// `firstDayMod`), of the first of months, or of the first of January.
+// Ticks at local midnights: of every day or every other one (counted from 1970-01-01), of Mondays,
+// of the first of every month, or of every third or sixth one from January, or of January 1.
 std::vector<Tick> calendarTicks(const Step& s, std::int64_t lo, std::int64_t hi) {
     std::vector<Tick> out;
     const LocalTime start = localTimeAt(lo);
