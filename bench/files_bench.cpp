@@ -17,11 +17,10 @@
 #include <iterator>
 #include <vector>
 
+#include "app/chartbinding.h"
 #include "app/loadprogressdialog.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
-#include "chartfile/loadchart.h"
-#include "chartfile/savechart.h"
 #include "chartfiles.h"
 #include "tests/support/tempdir.h"
 
@@ -54,7 +53,7 @@ void BM_load_file(benchmark::State& state) {
     auto* chart = new TChart(&window);
     chart->Color = clBlack;
     for (auto _ : state)
-        chartfile::loadChart(*chart, &window, file.string(), '.');
+        loadIntoChart(*chart, &window, file.string(), '.');
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
 }
@@ -69,7 +68,7 @@ void BM_load_file_progress(benchmark::State& state) {
     chart->Color = clBlack;
     for (auto _ : state) {
         LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), delay);
-        chartfile::loadChart(*chart, &window, file.string(), '.', {}, &progress);
+        loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
@@ -95,7 +94,7 @@ void BM_load_cancel(benchmark::State& state) {
     chart->Color = clBlack;
     for (auto _ : state) {
         StopHalfWay progress;
-        chartfile::loadChart(*chart, &window, file.string(), '.', {}, &progress);
+        loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
         const std::chrono::duration<double> took =
             std::chrono::steady_clock::now() - progress.stoppedAt;
         state.SetIterationTime(took.count());
@@ -164,7 +163,7 @@ void BM_save_file(benchmark::State& state) {
     const SaveChart data(state.range(0), static_cast<int>(state.range(1)));
     const std::string file = (ownDir() / "save.txt").string();
     for (auto _ : state)
-        chartfile::saveChart(*data.chart, file, '.');
+        saveFromChart(*data.chart, file, '.');
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
 }

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "app/chartbinding.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
-#include "chartfile/loadchart.h"
 #include "tests/support/qt/offscreenapp.h"
 
 namespace {
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     QWidget window;
     auto* chart = new TChart(&window);
     const long before = peakKilobytes();
-    chartfile::loadChart(*chart, &window, argv[1], '.');
+    loadIntoChart(*chart, &window, argv[1], '.');
     std::size_t points = 0;
     for (int k = 0; k < chart->SeriesCount(); ++k)
         points += chart->Series(k)->Count();

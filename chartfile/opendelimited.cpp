@@ -14,7 +14,7 @@
 #include "chartfile/delimitederrors.h"
 #include "chartfile/delimitedlines.h"
 #include "chartfile/loadprogress.h"
-#include "chartfile/numbertext/errors.h"
+#include "chartfile/errors.h"
 #include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textwindows.h"
 

@@ -13,12 +13,12 @@ declare -A allowed=(
   [chart/paint]="chart/paint chart/view chart/scale chart/data"
   [chart]="chart chart/paint chart/view chart/scale chart/data"
   [chartfile/numbertext]="chartfile/numbertext"
-  [chartfile/textfile]="chartfile/textfile chartfile/numbertext"
-  [chartfile]="chartfile chartfile/textfile chartfile/numbertext chart chart/paint chart/view chart/scale chart/data"
+  [chartfile/textfile]="chartfile/textfile"
+  [chartfile]="chartfile chartfile/textfile chartfile/numbertext"
   [curves]="curves"
   [app]="app chartfile chartfile/textfile chartfile/numbertext chart chart/paint chart/view chart/scale chart/data curves"
 )
-qt_free=(chart/data chart/scale chartfile/numbertext chartfile/textfile curves)
+qt_free=(chart/data chart/scale chartfile chartfile/numbertext chartfile/textfile curves)
 
 status=0
 for folder in "${!allowed[@]}"; do
