@@ -88,6 +88,7 @@ void TForm1::Save1Click(QObject*) {
 }
 
 void TForm1::Load1Click(QObject*) {
+    Form1->forgetOpenedFile();
     LoadProgressDialog progress(Form1, QString::fromLatin1(kChartFileName));
     loadIntoChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator, {},
                   &progress);
