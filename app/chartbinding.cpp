@@ -31,9 +31,9 @@ void ChartSeriesSink::reserve(std::size_t lines) {
 void ChartSeriesSink::append(std::span<const double> xs,
                              std::span<const std::span<const double>> ys) {
     for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
-        series_[k]->AddXYs(xs.first(ys[k].size()), ys[k],
-                           colors_ == PointColors::loaded ? loadedPointColor(static_cast<int>(k))
-                                                          : clDefault);
+        series_[k]->AddXYs(
+            xs.first(ys[k].size()), ys[k],
+            colors_ == PointColors::loaded ? loadedPointColor(static_cast<int>(k)) : clDefault);
 }
 
 bool ChartSeriesSink::stillShown() const {
@@ -58,8 +58,8 @@ void loadIntoChart(TChart& chart, QObject* owner, const std::string& fileName,
 }
 
 std::optional<chartfile::DelimitedRead> openIntoChart(ChartSeriesSink& sink,
-                                                     const std::string& fileName,
-                                                     chartfile::LoadProgress* progress) {
+                                                      const std::string& fileName,
+                                                      chartfile::LoadProgress* progress) {
     sink.clear();
     return chartfile::openDelimited(fileName, sink, {}, progress);
 }

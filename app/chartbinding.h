@@ -65,8 +65,8 @@ void loadIntoChart(TChart& chart, QObject* owner, const std::string& fileName,
 // Open into the chart: its series are replaced by one line series per Y column of the delimited
 // text file, drawn in their series colours. Nothing when the progress stopped it.
 std::optional<chartfile::DelimitedRead> openIntoChart(ChartSeriesSink& sink,
-                                                     const std::string& fileName,
-                                                     chartfile::LoadProgress* progress = nullptr);
+                                                      const std::string& fileName,
+                                                      chartfile::LoadProgress* progress = nullptr);
 
 // What Save writes of a chart: the X values of its first series and the Y values of every series,
 // in chart order. The spans point into the series.

@@ -88,7 +88,8 @@ void TForm1::readOpenedFile() {
     if (followTimer_ == nullptr) {
         followTimer_ = new QTimer(this);
         followTimer_->setInterval(kFollowMilliseconds);
-        connect(followTimer_, &QTimer::timeout, this, [this] { runCommand([this] { followStep(); }); });
+        connect(followTimer_, &QTimer::timeout, this,
+                [this] { runCommand([this] { followStep(); }); });
     }
     followTimer_->stop();
     openedRead_.reset();
@@ -159,8 +160,9 @@ void TForm1::fillRecentMenu() {
                 kept.removeAll(file);
                 setRecentFiles(kept);
                 runCommand([&] {
-                    throw std::runtime_error("\"" + file.toStdString() +
-                                             "\" no longer exists; it is taken off the recent files.");
+                    throw std::runtime_error(
+                        "\"" + file.toStdString() +
+                        "\" no longer exists; it is taken off the recent files.");
                 });
                 return;
             }
