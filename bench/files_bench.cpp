@@ -1,8 +1,8 @@
-// Load and Save of big chart data files, each beside its peer: a one-thread read, split and
-// fast_float parse into columns for Load, an fprintf("%.15g ") loop for Save; and Load with its
-// progress dialog beside Load without. Wall-clock time, as Load and Save use every core. Load's
-// time should also grow linearly with the file's size, whether the size comes from many lines or
-// from long ones.
+// Load and Save of big chart data files, each beside its peer, and Open of the same values as CSV:
+// a one-thread read, split and fast_float parse into columns for Load, an fprintf("%.15g ") loop
+// for Save; and Load with its progress dialog beside Load without. Wall-clock time, as Load and
+// Save use every core. Load's time should also grow linearly with the file's size, whether the size
+// comes from many lines or from long ones.
 
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
@@ -34,15 +34,18 @@ const std::filesystem::path& ownDir() {
 
 // The file from VEMOLIN_BENCH_FILES when tools/bench made it there (so that the Python peers read
 // the same bytes), else one made here.
-std::filesystem::path chartFile(long lines, int columns) {
-    const std::string name = benchfiles::fileName(lines, columns);
+std::filesystem::path chartFile(long lines, int columns, bool csv = false) {
+    const std::string name =
+        csv ? benchfiles::csvFileName(lines, columns) : benchfiles::fileName(lines, columns);
     if (const char* dir = std::getenv("VEMOLIN_BENCH_FILES")) {
         const std::filesystem::path given = std::filesystem::path(dir) / name;
         if (std::filesystem::exists(given))
             return given;
     }
     const std::filesystem::path own = ownDir() / name;
-    if (!std::filesystem::exists(own))
+    if (!std::filesystem::exists(own) && csv)
+        benchfiles::writeCsvFile(own, lines, columns);
+    else if (!std::filesystem::exists(own))
         benchfiles::writeFile(own, lines, columns);
     return own;
 }
@@ -54,6 +57,24 @@ void BM_load_file(benchmark::State& state) {
     chart->Color = clBlack;
     for (auto _ : state)
         loadIntoChart(*chart, &window, file.string(), '.');
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// Open of the same values as a CSV file, as the window runs it: with its progress, series in their
+// series colours.
+void BM_open_csv(benchmark::State& state) {
+    const std::filesystem::path file =
+        chartFile(state.range(0), static_cast<int>(state.range(1)), true);
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    ChartSeriesSink sink(*chart, &window, PointColors::series);
+    for (auto _ : state) {
+        LoadProgressDialog progress(&window, QStringLiteral("open.csv"));
+        if (!openIntoChart(sink, file.string(), &progress) || chart->SeriesCount() == 0)
+            state.SkipWithError("the file did not open");
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
 }
@@ -200,6 +221,7 @@ void growthFiles(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles);
 BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
+BENCHMARK(BM_open_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_load_file_progress)
     ->Args({1'000'000, 3, 1})
     ->Args({1'000'000, 3, 0})
