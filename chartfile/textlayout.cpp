@@ -237,7 +237,12 @@ TextLayout detectLayout(std::string_view start, const std::string& name) {
         throw notText;
     TextLayout layout;
     layout.lineEnd = lineEndOf(start);
-    const std::vector<Line> lines = firstLines(start, layout.lineEnd);
+    // A byte-order mark, as spreadsheets put before their UTF-8 exports, is no part of a field.
+    const std::size_t mark = start.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::vector<Line> lines = firstLines(start.substr(mark), layout.lineEnd);
+    for (Line& line : lines)
+        line.next += mark;
+    layout.dataStart = mark;
     std::vector<std::string_view> content;
     std::size_t firstContent = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {

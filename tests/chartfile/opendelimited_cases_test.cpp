@@ -94,6 +94,8 @@ const std::vector<Case> kCases = {
      {},
      {},
      "\"case.csv\" is not a text file."},
+    {"a byte-order mark before the header", "\xEF\xBB\xBFx;y\r\n1;2,5\r\n", {"y"}, {1}, {{2.5}}},
+    {"a byte-order mark before the data", "\xEF\xBB\xBF" "1;2,5\r\n", {""}, {1}, {{2.5}}},
     {"UTF-8 names pass",
      "t,\xc2\xb0"
      "C\n1,2\n",
