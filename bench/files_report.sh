@@ -40,6 +40,8 @@ for shape in 1000000x3 5000000x3; do
   printf '%s %s\n' "$shape" "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" \
     "$work/load-$shape.txt" 2>/dev/null)" >>"$work/rss.txt"
 done
+printf 'csv 1000000x3 %s\n' "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" --open \
+  "$work/open-1000000x3.csv" 2>/dev/null)" >>"$work/rss.txt"
 
 /usr/bin/python3 - "$work" <<'PY'
 import json, os, sys
@@ -67,6 +69,8 @@ for line in open(os.path.join(work, "rss.txt")):
     parts = line.split()
     if len(parts) == 4:
         rss[parts[0]] = int(parts[2]) / 1024
+    elif len(parts) == 5:
+        rss[parts[0] + " " + parts[1]] = int(parts[3]) / 1024
 
 rows = []
 def row(figure, value, peer, peer_value, ratio_of, goal, unit="ms"):
@@ -107,6 +111,8 @@ row("Cancel of Load 5000000x3 half-way", bench.get("BM_load_cancel/5000000/3"), 
 for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):
     row(f"Peak RSS of Load {shape}", rss.get(shape), "goal", limit, lambda a, b: a / b, "<= 1",
         "MB")
+row("Peak RSS of Open 1000000x3 CSV", rss.get("csv 1000000x3"), "Load 1000000x3",
+    rss.get("1000000x3"), lambda a, b: a / b, "<= 1.1", "MB")
 row("Save 3 x 1000000", bench.get("BM_save_file/1000000/3"), "fprintf(\"%.15g \") loop",
     bench.get("BM_save_fprintf/1000000/3"), lambda a, b: b / a, ">= 3")
 
