@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/chartbinding.h"
@@ -77,6 +79,46 @@ void BM_open_csv(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// A fifth of a second of a logger writing 100,000 lines a second: what one follow step costs once
+// the file already holds `range(0)` lines. Its peer is the open of a file of those 20,000 lines
+// alone: the cost follows the new bytes, not the file's size.
+void BM_follow_step(benchmark::State& state) {
+    constexpr long kStepLines = 20'000;
+    const std::filesystem::path file = ownDir() / "follow.csv";
+    std::filesystem::copy_file(chartFile(state.range(0), 3, true), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string step;
+    for (long i = 0; i < kStepLines; ++i)
+        step += "1.5,0.279025894976501,-3.99756330807638,2\n";
+    QWidget window;
+    auto* chart = new TChart(&window);
+    ChartSeriesSink sink(*chart, &window, PointColors::series);
+    std::optional<chartfile::DelimitedRead> read = openIntoChart(sink, file.string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(file, std::ios::binary | std::ios::app) << step;
+        state.ResumeTiming();
+        if (chartfile::readAppended(file.string(), sink, *read) != chartfile::Growth::appended)
+            state.SkipWithError("the appended lines were not read");
+    }
+    std::filesystem::remove(file);
+}
+
+void BM_open_step_alone(benchmark::State& state) {
+    const std::filesystem::path file = ownDir() / "step.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "x,y0,y1,y2\n";
+        for (long i = 0; i < 20'000; ++i)
+            out << "1.5,0.279025894976501,-3.99756330807638,2\n";
+    }
+    QWidget window;
+    auto* chart = new TChart(&window);
+    ChartSeriesSink sink(*chart, &window, PointColors::series);
+    for (auto _ : state)
+        openIntoChart(sink, file.string());
 }
 
 // Load as the window runs it: with its progress, which shows after 0.3 s (range 2: 1), or from
@@ -222,6 +264,8 @@ void growthFiles(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles);
 BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
 BENCHMARK(BM_open_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_follow_step)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_open_step_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_load_file_progress)
     ->Args({1'000'000, 3, 1})
     ->Args({1'000'000, 3, 0})

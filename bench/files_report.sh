@@ -106,6 +106,10 @@ row("Open 1000000x3 CSV", opened.get("BM_open_csv/1000000/3"), "Load 1000000x3",
     opened.get("BM_load_file/1000000/3"), lambda a, b: a / b, "<= 1.3")
 row("Open 1000000x3 CSV", opened.get("BM_open_csv/1000000/3"), "pandas.read_csv of the CSV",
     peers.get(("pandas_read_csv_default", "csv 1000000x3")), lambda a, b: b / a, "-")
+# A follow step of 20,000 appended lines (a fifth of a second at 100,000 lines a second) in a file
+# of 1,000,000 lines, against the open of those lines alone.
+row("Follow step, 20000 lines on 1000000", bench.get("BM_follow_step/1000000"),
+    "Open of the 20000 lines alone", bench.get("BM_open_step_alone"), lambda a, b: a / b, "<= 1.5")
 row("Cancel of Load 5000000x3 half-way", bench.get("BM_load_cancel/5000000/3"), "goal", 200,
     lambda a, b: a / b, "<= 1")
 for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):
