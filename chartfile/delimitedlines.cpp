@@ -101,11 +101,15 @@ void takeDelimitedLines(std::string_view piece, const TextLayout& layout, Delimi
 }
 
 std::string badFieldMessage(const BadField& bad, std::size_t fileLine, const std::string& name) {
+    // A control character (a NUL, say) would cut or garble the one line of the message.
+    std::string text = bad.text;
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c >= 0 && c < 0x20; }, '?');
     char digits[2][24];
     const auto line = std::to_chars(digits[0], digits[0] + sizeof digits[0], fileLine);
     const auto column = std::to_chars(digits[1], digits[1] + sizeof digits[1], bad.column);
     return "Line " + std::string(digits[0], line.ptr) + ", column " +
-           std::string(digits[1], column.ptr) + " of \"" + name + "\": \"" + bad.text + "\"" +
+           std::string(digits[1], column.ptr) + " of \"" + name + "\": \"" + text + "\"" +
            (bad.kind == FieldValue::Kind::tooLarge ? " is beyond the range of a double."
                                                    : " is not a number.");
 }
