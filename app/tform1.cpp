@@ -3,15 +3,14 @@
 #include <QEvent>
 #include <algorithm>
 
+#include "app/chartbinding.h"
 #include "app/loadprogressdialog.h"
 #include "app/runhandler.h"
 #include "chart/destroyseries.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
-#include "chartfile/loadchart.h"
+#include "chartfile/errors.h"
 #include "chartfile/numbertext/decimalseparator.h"
-#include "chartfile/numbertext/errors.h"
-#include "chartfile/savechart.h"
 #include "curves/samplecurves.h"
 
 TForm1* Form1 = nullptr;
@@ -85,13 +84,14 @@ void TForm1::FormCreate(QObject*) {
 }
 
 void TForm1::Save1Click(QObject*) {
-    chartfile::saveChart(*Form1->Chart1, kChartFileName, chartfile::DecimalSeparator);
+    saveFromChart(*Form1->Chart1, kChartFileName, chartfile::DecimalSeparator);
 }
 
 void TForm1::Load1Click(QObject*) {
+    Form1->forgetOpenedFile();
     LoadProgressDialog progress(Form1, QString::fromLatin1(kChartFileName));
-    chartfile::loadChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator, {},
-                         &progress);
+    loadIntoChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator, {},
+                  &progress);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -10,26 +10,16 @@
 #include <thread>
 #include <vector>
 
-#include "chart/destroyseries.h"
-#include "chart/tchart.h"
-#include "chart/tchartseries.h"
+#include "chartfile/columnsink.h"
+#include "chartfile/errors.h"
 #include "chartfile/linecolumns.h"
 #include "chartfile/loadprogress.h"
-#include "chartfile/numbertext/errors.h"
 #include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textwindows.h"
 
 namespace chartfile {
 
 namespace {
-
-void createSeries(TChart& chart, QObject* owner, int count) {
-    for (int k = 0; k < count; ++k) {
-        auto* series = new TLineSeries(owner);
-        series->setParentChart(&chart);
-        chart.Series(k)->Clear();
-    }
-}
 
 // Four pieces per thread evens out their differences; too small a piece costs more to append
 // than it saves.
@@ -89,14 +79,15 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     });
 }
 
-// Appends the pieces' points in file order, stopping where the sequential reading would have.
-// Returns false once the text has ended.
-bool appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
+// Hands the pieces' values to the sink in file order, stopping where the sequential reading would
+// have. Returns false once the text has ended.
+bool appendInOrder(ColumnSink& sink, std::span<const LineColumns> pieces,
+                   std::vector<std::span<const double>>& ys) {
     for (const LineColumns& piece : pieces) {
-        for (int k = 0; k < piece.series(); ++k) {
-            const std::span<const double> ys = piece.ys(k);
-            chart.Series(k)->AddXYs(piece.xs().first(ys.size()), ys, static_cast<TColor>(255 + k));
-        }
+        ys.resize(static_cast<std::size_t>(piece.series()));
+        for (int k = 0; k < piece.series(); ++k)
+            ys[static_cast<std::size_t>(k)] = piece.ys(k);
+        sink.append(piece.xs(), ys);
         if (piece.error)
             std::rethrow_exception(piece.error);
         if (piece.textEnded)
@@ -105,9 +96,9 @@ bool appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
     return true;
 }
 
-// Room in every series for the points of the whole file, estimated from the first window, so that
-// the series need not grow by copies. The room reserved but not filled takes no memory pages.
-void reserveSeries(TChart& chart, const Window& first, std::size_t fileSize) {
+// Room in every column for the lines of the whole file, estimated from the first window, so that
+// the columns need not grow by copies. The room reserved but not filled takes no memory pages.
+void reserveColumns(ColumnSink& sink, const Window& first, std::size_t fileSize) {
     std::size_t lines = 0;
     for (const LineColumns& piece : first.pieces())
         lines += piece.xs().size();
@@ -115,22 +106,22 @@ void reserveSeries(TChart& chart, const Window& first, std::size_t fileSize) {
         return;
     const double estimate = static_cast<double>(lines) * 1.02 * static_cast<double>(fileSize) /
                             static_cast<double>(first.bytes);
-    for (int k = 0; k < chart.SeriesCount(); ++k)
-        chart.Series(k)->reserve(static_cast<std::size_t>(estimate));
+    sink.reserve(static_cast<std::size_t>(estimate));
 }
 
-// Every append has a cost of its own, which many series of few points each would pay for every
+// Every append has a cost of its own, which many columns of few lines each would pay for every
 // piece: pieces of few lines are joined first.
-bool appendWindow(TChart& chart, const Window& window, LineColumns& joined) {
+bool appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined,
+                  std::vector<std::span<const double>>& ys) {
     const std::span<const LineColumns> pieces = window.pieces();
     constexpr std::size_t fewLines = 1024;
     std::size_t lines = 0;
     for (const LineColumns& piece : pieces)
         lines += piece.xs().size();
     if (pieces.size() == 1 || lines / pieces.size() >= fewLines)
-        return appendInOrder(chart, pieces);
+        return appendInOrder(sink, pieces, ys);
     joined.join(pieces);
-    return appendInOrder(chart, std::span(&joined, 1));
+    return appendInOrder(sink, std::span(&joined, 1), ys);
 }
 
 // Waits for the window being taken apart ahead, telling the progress of it every few hundredths
@@ -147,16 +138,16 @@ bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& sh
     return going;
 }
 
-// Fills the chart from the file; false when the progress stopped it.
-bool loadSeries(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
-                const LoadPieces& pieces, LoadProgress* progress) {
+// Fills the sink from the file; false when the progress stopped it.
+bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
+                 const LoadPieces& pieces, LoadProgress* progress) {
     TextWindows file(fileName, pieces.windowBytes);
     const std::string_view text = file.next();
     // The first window holds the first line whole. A NUL first ends the text before any line.
     if (text.empty() || text[0] == '\0')
         throw EStringListError("List index out of bounds (0)");
     const int series = seriesCount(text.substr(0, lineEnd(text, 0)));
-    createSeries(chart, owner, series);
+    sink.begin(std::vector<std::string>(static_cast<std::size_t>(series)));
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
@@ -165,14 +156,15 @@ bool loadSeries(TChart& chart, QObject* owner, const std::string& fileName, char
         takeWindow(window, series, decimalSeparator, pieces, shared, out);
     };
     takeApart(text, windows[0]);
-    reserveSeries(chart, windows[0], file.fileSize());
+    reserveColumns(sink, windows[0], file.fileSize());
     LineColumns joined;
+    std::vector<std::span<const double>> ys;
     for (int now = 0;; now ^= 1) {
         Window& next = windows[now ^ 1];
-        // The next window is read and taken apart while this one's points are appended. Leaving
+        // The next window is read and taken apart while this one's values are appended. Leaving
         // early waits for it.
         std::future<void> ahead = std::async([&] { takeApart(file.next(), next); });
-        if (!appendWindow(chart, windows[now], joined))
+        if (!appendWindow(sink, windows[now], joined, ys))
             return true;
         if (!waitAhead(ahead, progress, shared, file.fileSize()))
             return false;
@@ -183,21 +175,21 @@ bool loadSeries(TChart& chart, QObject* owner, const std::string& fileName, char
 
 }  // namespace
 
-void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
+void loadChart(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
                const LoadPieces& pieces, LoadProgress* progress) {
-    // The old series go before the file is even opened, so a failed load leaves the chart empty.
-    destroyAllSeries(chart);
+    // What the sink held goes before the file is even opened, so a failed load leaves it empty.
+    sink.clear();
     bool finished = false;
     try {
-        finished = loadSeries(chart, owner, fileName, decimalSeparator, pieces, progress);
+        finished = loadColumns(sink, fileName, decimalSeparator, pieces, progress);
     } catch (const std::bad_alloc&) {
-        // What was loaded could not be drawn either: its memory goes back and the chart is empty.
-        destroyAllSeries(chart);
+        // What was loaded could not be shown either: its memory goes back and the sink is empty.
+        sink.clear();
         throw EOutOfMemory("Out of memory while loading \"" + fileName + "\".");
     }
     // A stopped load leaves nothing half done.
     if (!finished)
-        destroyAllSeries(chart);
+        sink.clear();
 }
 
 }  // namespace chartfile

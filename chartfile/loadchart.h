@@ -3,11 +3,9 @@
 #include <cstddef>
 #include <string>
 
-class QObject;
-class TChart;
-
 namespace chartfile {
 
+class ColumnSink;
 class LoadProgress;
 
 // How a load cuts the file: windows of up to `windowBytes`, cut at line ends into pieces of about
@@ -20,11 +18,11 @@ struct LoadPieces {
     unsigned threads = 0;
 };
 
-// Replaces the chart's series by one line series (owned by `owner`) per value column of the
-// file's first line and fills them from every line; column k is shifted up by k. A `progress`
-// hears how far the load is and may stop it, which leaves the chart without series. Running out
-// of memory leaves it so too and throws EOutOfMemory.
-void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
+// Empties the sink, then begins one column per value column of the file's first line and hands
+// it the values of every line in file order: X, and per column k its value + k, added in extended
+// precision and rounded once. A `progress` hears how far the load is and may stop it, which
+// leaves the sink empty. Running out of memory leaves it so too and throws EOutOfMemory.
+void loadChart(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
                const LoadPieces& pieces = {}, LoadProgress* progress = nullptr);
 
 }  // namespace chartfile

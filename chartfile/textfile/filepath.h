@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "chartfile/numbertext/errors.h"
+#include "chartfile/textfile/errors.h"
 
 // Names, checks and error texts for the file messages.
 namespace chartfile {

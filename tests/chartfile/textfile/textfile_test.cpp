@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "chartfile/numbertext/errors.h"
+#include "chartfile/textfile/errors.h"
 #include "chartfile/textfile/textfile.h"
 #include "tests/support/tempdir.h"
 

@@ -11,7 +11,7 @@
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/textfile/textfile.h"
-#include "loadchart_fixture.h"
+#include "loadintochart_fixture.h"
 #include "tests/support/qt/samplefill.h"
 
 // A load cut into pieces taken apart side by side gives exactly what reading the lines one after

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/chartbinding.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
-#include "chartfile/loadchart.h"
+#include "chartfile/errors.h"
 #include "chartfile/numbertext/errors.h"
+#include "chartfile/textfile/errors.h"
 #include "tests/support/exactdouble.h"
 #include "tests/support/qt/styledchart.h"
 #include "tests/support/tempdir.h"
@@ -65,7 +67,7 @@ class LoadFixture : public ::testing::Test {
 
     Outcome load(char separator = '.', const chartfile::LoadPieces& pieces = {}) {
         try {
-            chartfile::loadChart(*chart, &window, kFile, separator, pieces);
+            loadIntoChart(*chart, &window, kFile, separator, pieces);
         } catch (const chartfile::EConvertError& e) {
             return {"EConvertError", e.what()};
         } catch (const chartfile::EOverflow& e) {

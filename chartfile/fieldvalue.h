@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+// What one field of a delimited text file holds. Every field becomes a value here, in one place,
+// so that another kind of field (a time, say) is read by adding it here.
+namespace chartfile {
+
+struct FieldValue {
+    enum class Kind {
+        number,     // `value` holds it
+        missing,    // empty, NaN, nan or NA: no point there
+        notNumber,  // anything else
+        tooLarge,   // a number beyond the range of a double
+    };
+    Kind kind = Kind::missing;
+    double value = 0;
+};
+
+// The value of a field, blanks around it ignored: a decimal number with `decimal` ('.' or ',') as
+// its separator, an optional sign and exponent, correctly rounded to the nearest double ("0.1" ->
+// 0x1.999999999999ap-4, "1e-400" -> 0, "1e400" -> tooLarge, "inf" -> infinity).
+FieldValue fieldValue(std::string_view field, char decimal);
+
+}  // namespace chartfile
