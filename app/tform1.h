@@ -85,6 +85,10 @@ class TForm1 : public QMainWindow {
     void showOpenedName();
     void fillRecentMenu();
     void rememberRecent(const QString& fileName);
+    // The lower chart's X axis for the opened file: times where the file's X are dates and times
+    // or the user chose "X as time" for it before; numbers for Load's file.
+    void showOpenedAxis();
+    void rememberTimeAxis(bool asTime);
 
     bool outerSizeFitted_ = false;
     // A command runs (its error box included); charts that ran out of memory meanwhile wait.

@@ -14,6 +14,7 @@
 #include "app/chartbinding.h"
 #include "app/loadprogressdialog.h"
 #include "app/tform1.h"
+#include "app/timeaxischoice.h"
 #include "chart/tchart.h"
 
 namespace {
@@ -103,8 +104,24 @@ void TForm1::readOpenedFile() {
         Follow1->setChecked(false);
         throw;
     }
+    showOpenedAxis();
     if (openedRead_ && Follow1->isChecked())
         followTimer_->start();
+}
+
+void TForm1::showOpenedAxis() {
+    const bool opened = openedRead_.has_value();
+    Chart2->offerTimeAxis(opened);
+    const bool times =
+        opened && (openedRead_->layout.timeX || remembersXAsTime(settings(), openedFile_));
+    Chart2->setXAxisKind(times ? AxisKind::Time : AxisKind::Number);
+}
+
+void TForm1::rememberTimeAxis(bool asTime) {
+    if (openedFile_.isEmpty())
+        return;
+    QSettings s = settings();
+    rememberXAsTime(s, openedFile_, asTime);
 }
 
 void TForm1::followStep() {
@@ -135,6 +152,7 @@ void TForm1::forgetOpenedFile() {
     openedSink_.reset();
     openedFile_.clear();
     showOpenedName();
+    showOpenedAxis();
 }
 
 void TForm1::showOpenedName() {

@@ -21,8 +21,10 @@ bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns&
     for (int k = 0; k < fields; ++k) {
         FieldValue v;
         if (takeField(rest, layout.delimiter, field)) {
-            v = fieldValue(quotesDropped(field), layout.decimal);
-            if (v.kind == FieldValue::Kind::notNumber || v.kind == FieldValue::Kind::tooLarge) {
+            v = k == 0 && layout.timeX ? timeFieldValue(quotesDropped(field))
+                                       : fieldValue(quotesDropped(field), layout.decimal);
+            if (v.kind == FieldValue::Kind::notNumber || v.kind == FieldValue::Kind::tooLarge ||
+                v.kind == FieldValue::Kind::notTime) {
                 // The line goes as a whole: what came before it stays.
                 for (std::vector<double>& column : out.ys)
                     column.resize(at);
@@ -110,8 +112,9 @@ std::string badFieldMessage(const BadField& bad, std::size_t fileLine, const std
     const auto column = std::to_chars(digits[1], digits[1] + sizeof digits[1], bad.column);
     return "Line " + std::string(digits[0], line.ptr) + ", column " +
            std::string(digits[1], column.ptr) + " of \"" + name + "\": \"" + text + "\"" +
-           (bad.kind == FieldValue::Kind::tooLarge ? " is beyond the range of a double."
-                                                   : " is not a number.");
+           (bad.kind == FieldValue::Kind::tooLarge  ? " is beyond the range of a double."
+            : bad.kind == FieldValue::Kind::notTime ? " is not a date and time."
+                                                    : " is not a number.");
 }
 
 }  // namespace chartfile

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "chartfile/timetext/datetimetext.h"
+
 namespace chartfile {
 
 namespace {
@@ -83,6 +85,16 @@ FieldValue fieldValue(std::string_view field, char decimal) {
     if (std::isnan(value))
         return {};
     return {.kind = FieldValue::Kind::number, .value = value};
+}
+
+FieldValue timeFieldValue(std::string_view field) {
+    field = trimmed(field);
+    if (field.empty() || field == "NA" || field == "NaN" || field == "nan")
+        return {};
+    const DateTimeResult t = readDateTime(field);
+    if (t.failure != DateTimeFailure::None)
+        return {.kind = FieldValue::Kind::notTime};
+    return {.kind = FieldValue::Kind::number, .value = t.seconds};
 }
 
 }  // namespace chartfile

@@ -55,13 +55,29 @@ int fieldCount(std::string_view line, char delimiter) {
     return count;
 }
 
-bool allNumbers(std::string_view line, char delimiter, char decimal) {
+// Whether every field of a line is a value: a number, or in the first field a date and time where
+// `timeX`. A value too large still counts: it fails with its place later.
+bool allValues(std::string_view line, char delimiter, char decimal, bool timeX) {
     std::string_view field;
-    while (takeField(line, delimiter, field)) {
-        if (fieldValue(quotesDropped(field), decimal).kind == FieldValue::Kind::notNumber)
+    for (bool first = true; takeField(line, delimiter, field); first = false) {
+        const FieldValue v = first && timeX ? timeFieldValue(quotesDropped(field))
+                                            : fieldValue(quotesDropped(field), decimal);
+        if (v.kind == FieldValue::Kind::notNumber || v.kind == FieldValue::Kind::notTime)
             return false;
     }
     return true;
+}
+
+bool allNumbers(std::string_view line, char delimiter, char decimal) {
+    return allValues(line, delimiter, decimal, false);
+}
+
+// A line of two fields or more whose first is a date and time and the rest numbers.
+bool timeLine(std::string_view line, char delimiter, char decimal) {
+    std::string_view rest = line, first;
+    return takeField(rest, delimiter, first) && rest.data() != nullptr &&
+           timeFieldValue(quotesDropped(first)).kind == FieldValue::Kind::number &&
+           allValues(line, delimiter, decimal, true);
 }
 
 std::vector<std::string> fieldsOf(std::string_view line, char delimiter) {
@@ -113,23 +129,28 @@ constexpr Candidate kCandidates[] = {{'\t', '.'}, {'\t', ','}, {';', '.'}, {';',
 struct Reading {
     Candidate candidate{};
     bool header = false;
+    bool timeX = false;
     int fields = 0;
     std::size_t goodLines = 0;
 };
 
-// How well a candidate reads the content lines: the first is a header when it is not all
-// numbers; the data lines count where they have the fields of the first and all are numbers.
+// How well a candidate reads the content lines: the first is a header when it is not all numbers
+// nor a date and time followed by numbers; the first data line says whether X is times; the data
+// lines count where they have the fields of the first and all are values.
 std::optional<Reading> readingBy(Candidate c, const std::vector<std::string_view>& content) {
     Reading r;
     r.candidate = c;
-    r.header = !allNumbers(content[0], c.delimiter, c.decimal);
+    r.header = !allNumbers(content[0], c.delimiter, c.decimal) &&
+               !timeLine(content[0], c.delimiter, c.decimal);
     const std::size_t first = r.header ? 1 : 0;
-    r.fields = fieldCount(content[std::min(first, content.size() - 1)], c.delimiter);
+    const std::string_view data = content[std::min(first, content.size() - 1)];
+    r.fields = fieldCount(data, c.delimiter);
     if (r.fields < 2)
         return std::nullopt;
+    r.timeX = timeLine(data, c.delimiter, c.decimal);
     for (std::size_t i = first; i < content.size(); ++i)
         r.goodLines += fieldCount(content[i], c.delimiter) == r.fields &&
-                       allNumbers(content[i], c.delimiter, c.decimal);
+                       allValues(content[i], c.delimiter, c.decimal, r.timeX);
     const std::size_t dataLines = content.size() - first;
     if (dataLines > 0 && 2 * r.goodLines < dataLines + (dataLines == 1))
         return std::nullopt;
@@ -259,6 +280,7 @@ TextLayout detectLayout(std::string_view start, const std::string& name) {
     layout.delimiter = r.candidate.delimiter;
     layout.decimal = r.candidate.decimal;
     layout.fields = r.fields;
+    layout.timeX = r.timeX;
     layout.dataLinesSeen = content.size() - r.header;
     std::string_view header;
     if (r.header) {
@@ -269,7 +291,7 @@ TextLayout detectLayout(std::string_view start, const std::string& name) {
         // A comment line just before the data with a data line's fields names them.
         const std::string_view comment = commentText(lines[firstContent - 1].text);
         if (fieldCount(comment, layout.delimiter) == layout.fields &&
-            !allNumbers(comment, layout.delimiter, layout.decimal))
+            !allValues(comment, layout.delimiter, layout.decimal, layout.timeX))
             header = comment;
     }
     if (!header.empty() && !validUtf8(header))

@@ -17,6 +17,9 @@ struct TextLayout {
     char lineEnd = '\n';
     // Fields in a data line; 0 while no data line is known. With one, X is the line's index.
     int fields = 0;
+    // X, the first of two fields or more, is a column of ISO 8601 dates and times, read as
+    // seconds since the epoch (local time where a value names no zone).
+    bool timeX = false;
     // One per Y column (fields - 1 of them, one for a one-column file); empty where unnamed.
     std::vector<std::string> names;
     // Where the lines after the header line start, and how many lines lie before there.
