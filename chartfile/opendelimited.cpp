@@ -13,8 +13,8 @@
 #include "chartfile/columnsink.h"
 #include "chartfile/delimitederrors.h"
 #include "chartfile/delimitedlines.h"
-#include "chartfile/loadprogress.h"
 #include "chartfile/errors.h"
+#include "chartfile/loadprogress.h"
 #include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textwindows.h"
 
