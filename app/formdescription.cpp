@@ -38,7 +38,7 @@ void describeChart(TChart& chart, const QString& name) {
     chart.Color = clBlack;
     chart.BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
     chart.Title.Text = QStringList{QString()};  // draws nothing, keeps one line of room
-    chart.Title.Font.Color = clWhite;             // where an opened file's name shows
+    chart.Title.Font.Color = clWhite;           // where an opened file's name shows
     chart.View3D = false;
 
     chart.BottomAxis.Axis.Color = clSilver;
