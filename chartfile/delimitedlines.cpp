@@ -6,13 +6,15 @@
 #include <cstring>
 #include <limits>
 
+#include "chartfile/timetext/localclock.h"
+
 namespace chartfile {
 
 namespace {
 
 // Takes one data line; false with `bad` set where a field is no number.
 bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns& out,
-              std::size_t lineInPiece) {
+              std::size_t lineInPiece, LocalClock& clock) {
     const int fields = std::max(layout.fields, 1);
     const bool indexed = fields == 1;
     double values[2];
@@ -21,7 +23,7 @@ bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns&
     for (int k = 0; k < fields; ++k) {
         FieldValue v;
         if (takeField(rest, layout.delimiter, field)) {
-            v = k == 0 && layout.timeX ? timeFieldValue(quotesDropped(field))
+            v = k == 0 && layout.timeX ? timeFieldValue(quotesDropped(field), clock)
                                        : fieldValue(quotesDropped(field), layout.decimal);
             if (v.kind == FieldValue::Kind::notNumber || v.kind == FieldValue::Kind::tooLarge ||
                 v.kind == FieldValue::Kind::notTime) {
@@ -88,6 +90,7 @@ void takeDelimitedLines(std::string_view piece, const TextLayout& layout, Delimi
     }
     out.lines = out.dataLines = 0;
     out.bad.reset();
+    LocalClock clock;  // one per piece: pieces are taken apart side by side
     for (std::size_t start = 0; start < piece.size();) {
         const std::size_t next = nextLineStart(piece, start, layout.lineEnd);
         std::string_view line = piece.substr(start, next - start);
@@ -95,7 +98,7 @@ void takeDelimitedLines(std::string_view piece, const TextLayout& layout, Delimi
             line.remove_suffix(1);
         if (layout.lineEnd == '\n' && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (!isSkipped(line) && !takeLine(line, layout, out, out.lines))
+        if (!isSkipped(line) && !takeLine(line, layout, out, out.lines, clock))
             return;
         ++out.lines;
         start = next;

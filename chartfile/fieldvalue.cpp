@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "chartfile/timetext/datetimetext.h"
+#include "chartfile/timetext/localclock.h"
 
 namespace chartfile {
 
@@ -88,10 +89,15 @@ FieldValue fieldValue(std::string_view field, char decimal) {
 }
 
 FieldValue timeFieldValue(std::string_view field) {
+    LocalClock clock;
+    return timeFieldValue(field, clock);
+}
+
+FieldValue timeFieldValue(std::string_view field, LocalClock& clock) {
     field = trimmed(field);
     if (field.empty() || field == "NA" || field == "NaN" || field == "nan")
         return {};
-    const DateTimeResult t = readDateTime(field);
+    const DateTimeResult t = readDateTime(field, clock);
     if (t.failure != DateTimeFailure::None)
         return {.kind = FieldValue::Kind::notTime};
     return {.kind = FieldValue::Kind::number, .value = t.seconds};

@@ -27,5 +27,8 @@ FieldValue fieldValue(std::string_view field, char decimal);
 // and time (see chartfile/timetext/datetimetext.h) as seconds since the epoch; empty, NaN, nan or
 // NA is missing; anything else, a number included, is notTime.
 FieldValue timeFieldValue(std::string_view field);
+// The same for the fields of a column in a row, the local time zone's offsets kept in `clock`.
+class LocalClock;
+FieldValue timeFieldValue(std::string_view field, LocalClock& clock);
 
 }  // namespace chartfile

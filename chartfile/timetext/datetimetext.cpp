@@ -108,12 +108,17 @@ DateTimeFailure parse(std::string_view text, Parsed& p) {
 }  // namespace
 
 DateTimeResult readDateTime(std::string_view text) {
+    LocalClock clock;
+    return readDateTime(text, clock);
+}
+
+DateTimeResult readDateTime(std::string_view text, LocalClock& clock) {
     Parsed p;
     if (const DateTimeFailure f = parse(text, p); f != DateTimeFailure::None)
         return {0, f};
     const std::int64_t wall =
         daysFromCivil(p.year, p.month, p.day) * 86400 + p.hour * 3600 + p.minute * 60 + p.second;
-    const std::int64_t whole = p.zoned ? wall - p.offsetSeconds : instantOfLocal(wall);
+    const std::int64_t whole = p.zoned ? wall - p.offsetSeconds : clock.instantOf(wall);
     if (p.fractionDigits == 0)
         return {static_cast<double>(whole)};
     if (p.fractionDigits <= 3) {

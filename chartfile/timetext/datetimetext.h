@@ -35,6 +35,9 @@ struct DateTimeResult {
 // A local time is read in the time zone in force (TZ); see instantOfLocal for the hours that a
 // change of clocks repeats or skips.
 DateTimeResult readDateTime(std::string_view text);
+// The same for many texts in a row, the local time zone's offsets kept in `clock`.
+class LocalClock;
+DateTimeResult readDateTime(std::string_view text, LocalClock& clock);
 
 // Whether a text starts as a date does ("YYYY-MM-DD"): how a column of times tells itself from
 // one of numbers.

@@ -42,4 +42,18 @@ std::int64_t instantOfLocal(std::int64_t localSeconds) {
     return early;
 }
 
+std::int64_t LocalClock::instantOf(std::int64_t localSeconds) {
+    constexpr std::int64_t kHour = 3600;
+    const std::int64_t hour = localSeconds / kHour * kHour - (localSeconds % kHour < 0 ? kHour : 0);
+    if (!known_ || hour != hour_) {
+        const std::int64_t first = instantOfLocal(hour), last = instantOfLocal(hour + kHour - 1);
+        known_ = last - first == kHour - 1;
+        hour_ = hour;
+        offset_ = hour - first;
+        if (!known_)
+            return instantOfLocal(localSeconds);  // the clocks change within this hour
+    }
+    return localSeconds - offset_;
+}
+
 }  // namespace chartfile

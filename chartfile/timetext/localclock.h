@@ -15,4 +15,18 @@ std::int64_t daysFromCivil(int year, int month, int day);
 // change, so 02:30 in a gap from 02:00 to 03:00 is the instant of 03:30.
 std::int64_t instantOfLocal(std::int64_t localSeconds);
 
+// instantOfLocal for many readings in a row, as a file's column gives them: an hour of the wall
+// clock that no change of clocks cuts keeps its offset, so that the readings within it cost no
+// call into the time zone (which takes a lock: threads reading side by side would queue there).
+class LocalClock {
+  public:
+    std::int64_t instantOf(std::int64_t localSeconds);
+
+  private:
+    // The wall hour last asked about, in seconds, and its one offset where it has one.
+    std::int64_t hour_ = 0;
+    bool known_ = false;
+    std::int64_t offset_ = 0;
+};
+
 }  // namespace chartfile

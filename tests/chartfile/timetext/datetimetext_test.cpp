@@ -1,4 +1,5 @@
 #include "chartfile/timetext/datetimetext.h"
+#include "chartfile/timetext/localclock.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,23 @@ TEST(DateTimeText, EarlierOfATwiceOccurringHourWestOfUtc) {
     const ScopedTimeZone newYork("America/New_York");
     // 2026-11-01 01:30 occurs at 05:30 UTC (EDT) and 06:30 UTC (EST).
     EXPECT_EQ(readDateTime("2026-11-01T01:30").seconds, 1793511000);
+}
+
+}  // namespace
+
+namespace {
+
+// A clock kept over a run of readings gives what each reading gives alone, through every change
+// of clocks in a year of zones that change by an hour either way and by half an hour.
+TEST(LocalClock, ARunOfReadingsReadsAsEachAlone) {
+    for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe"}) {
+        const ScopedTimeZone tz(zone);
+        chartfile::LocalClock clock;
+        const std::int64_t start = chartfile::daysFromCivil(2026, 1, 1) * 86400;
+        for (std::int64_t wall = start; wall < start + 365 * 86400; wall += 7 * 60 + 13)
+            ASSERT_EQ(clock.instantOf(wall), chartfile::instantOfLocal(wall))
+                << zone << " " << wall;
+    }
 }
 
 }  // namespace
