@@ -33,7 +33,18 @@ void ChartSeriesSink::reserve(std::size_t lines) {
 void ChartSeriesSink::append(std::span<const double> xs,
                              std::span<const std::span<const double>> ys) {
     for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
-        series_[k]->AddXYs(xs.first(ys[k].size()), ys[k], loadedPointColor(static_cast<int>(k)));
+        series_[k]->AddXYs(
+            xs.first(ys[k].size()), ys[k],
+            colors_ == PointColors::loaded ? loadedPointColor(static_cast<int>(k)) : clDefault);
+}
+
+bool ChartSeriesSink::stillShown() const {
+    if (chart_.SeriesCount() < static_cast<int>(series_.size()))
+        return false;
+    for (std::size_t k = 0; k < series_.size(); ++k)
+        if (chart_.Series(static_cast<int>(k)) != series_[k])
+            return false;
+    return true;
 }
 
 void ChartSeriesSink::clear() {
@@ -46,6 +57,13 @@ void loadIntoChart(TChart& chart, QObject* owner, const std::string& fileName,
                    chartfile::LoadProgress* progress) {
     ChartSeriesSink sink(chart, owner);
     chartfile::loadChart(sink, fileName, decimalSeparator, pieces, progress);
+}
+
+std::optional<chartfile::DelimitedRead> openIntoChart(ChartSeriesSink& sink,
+                                                      const std::string& fileName,
+                                                      chartfile::LoadProgress* progress) {
+    sink.clear();
+    return chartfile::openDelimited(fileName, sink, {}, progress);
 }
 
 chartfile::ChartColumns chartColumns(const TChart& chart) {

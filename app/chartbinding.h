@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "chart/data/tcolor.h"
 #include "chartfile/columnsink.h"
 #include "chartfile/loadchart.h"
+#include "chartfile/opendelimited.h"
 #include "chartfile/savechart.h"
 
 class QObject;
@@ -25,13 +27,22 @@ class LoadProgress;
 // near-black 0x000100, 0x000101, ...; the legend shows the series colours.
 TColor loadedPointColor(int column);
 
+// How the points of a column are coloured: Load's 255 + k, or no colour of their own, so that the
+// line shows its series colour from the chart's palette (red, green, yellow, ...) as the legend.
+enum class PointColors { loaded, series };
+
 // Shows what a reader reads as line series of a chart: every column becomes a TLineSeries owned
 // by `owner` (through one TSeriesHolder per load, its child) and appended to the chart, its points
-// coloured loadedPointColor(k). Clearing destroys every series of the chart, those of other hands
-// included, as a Load starts from an empty chart.
+// coloured loadedPointColor(k) or in the series colour. Clearing destroys every series of the
+// chart, those of other hands included, as a Load starts from an empty chart.
 class ChartSeriesSink final : public chartfile::ColumnSink {
   public:
-    ChartSeriesSink(TChart& chart, QObject* owner) : chart_(chart), owner_(owner) {}
+    ChartSeriesSink(TChart& chart, QObject* owner, PointColors colors = PointColors::loaded)
+        : chart_(chart), owner_(owner), colors_(colors) {}
+
+    // Whether the series begin() made are still the chart's, all of them and in their places:
+    // a later Load, or a chart that ran out of memory, takes them away.
+    bool stillShown() const;
 
     void begin(const std::vector<std::string>& names) override;
     void reserve(std::size_t lines) override;
@@ -41,6 +52,7 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
   private:
     TChart& chart_;
     QObject* owner_;
+    PointColors colors_;
     // The series begin() made, column k at k, wherever they stand in the chart's list.
     std::vector<TChartSeries*> series_;
 };
@@ -49,6 +61,12 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
 void loadIntoChart(TChart& chart, QObject* owner, const std::string& fileName,
                    char decimalSeparator, const chartfile::LoadPieces& pieces = {},
                    chartfile::LoadProgress* progress = nullptr);
+
+// Open into the chart: its series are replaced by one line series per Y column of the delimited
+// text file, drawn in their series colours. Nothing when the progress stopped it.
+std::optional<chartfile::DelimitedRead> openIntoChart(ChartSeriesSink& sink,
+                                                      const std::string& fileName,
+                                                      chartfile::LoadProgress* progress = nullptr);
 
 // What Save writes of a chart: the X values of its first series and the Y values of every series,
 // in chart order. The spans point into the series.

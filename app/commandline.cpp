@@ -19,6 +19,9 @@ struct Parser {
                             QStringLiteral("Displays this help.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Displays the version.")};
+    QCommandLineOption follow{QStringLiteral("follow"),
+                              QStringLiteral("Opens FILE and shows the lines appended to it."),
+                              QStringLiteral("FILE")};
 
     Parser() {
         // Qt's options are single-dash words: "-stylesheet" must not read as "-s -t ... -h".
@@ -28,6 +31,10 @@ struct Parser {
             "read SaveChart.txt in the current directory."));
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(follow);
+        parser.addPositionalArgument(QStringLiteral("FILE"),
+                                     QStringLiteral("A delimited text file to open at start."),
+                                     QStringLiteral("[FILE]"));
     }
 };
 
@@ -99,11 +106,23 @@ std::optional<EarlyExit> answerAfterStart(const QStringList& arguments) {
     if (!p.parser.parse(arguments))
         return EarlyExit{.code = 1,
                          .text = name + QStringLiteral(": ") + p.parser.errorText() + tryHelp};
-    if (const QStringList rest = p.parser.positionalArguments(); !rest.isEmpty())
+    // One file at most: FILE, or the one --follow names.
+    const QStringList rest = p.parser.positionalArguments();
+    const qsizetype files = rest.size() + (p.parser.isSet(p.follow) ? 1 : 0);
+    if (files > 1)
         return EarlyExit{.code = 1,
-                         .text = name + QStringLiteral(": Unexpected argument '") + rest.first() +
+                         .text = name + QStringLiteral(": Unexpected argument '") + rest.last() +
                                  QStringLiteral("'.") + tryHelp};
     return std::nullopt;
+}
+
+StartFile startFile(const QStringList& arguments) {
+    Parser p;
+    if (!p.parser.parse(arguments))
+        return {};
+    if (p.parser.isSet(p.follow))
+        return {.fileName = p.parser.value(p.follow), .follow = true};
+    return {.fileName = p.parser.positionalArguments().value(0)};
 }
 
 QString platformFailureLine(const QString& programName, const QString& reason) {

@@ -2,6 +2,7 @@
 // order the components are created.
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -42,6 +43,7 @@ void describeChart(TChart& chart, const QString& name) {
     chart.Color = clBlack;
     chart.BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
     chart.Title.Text = QStringList{QString()};  // draws nothing, keeps one line of room
+    chart.Title.Font.Color = clWhite;           // where an opened file's name shows
     chart.View3D = false;
 
     chart.BottomAxis.Axis.Color = clSilver;
@@ -140,6 +142,29 @@ void TForm1::buildMenu() {
 
     connect(Save1, &QAction::triggered, this, [this] { dispatch(&TForm1::Save1Click, Save1); });
     connect(Load1, &QAction::triggered, this, [this] { dispatch(&TForm1::Load1Click, Load1); });
+
+    // Any delimited text file, after the two commands of the chart data file.
+    File1->addSeparator();
+    Open1 = File1->addAction(QStringLiteral("Open\u2026"));
+    Open1->setObjectName(QStringLiteral("Open1"));
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    OpenRecent1 = File1->addMenu(QStringLiteral("Open Recent"));
+    OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
+    Reload1 = File1->addAction(QStringLiteral("Reload"));
+    Reload1->setObjectName(QStringLiteral("Reload1"));
+    Reload1->setShortcut(QKeySequence(Qt::Key_F5));
+    Reload1->setEnabled(false);  // until a file is opened
+    Follow1 = File1->addAction(QStringLiteral("Follow"));
+    Follow1->setObjectName(QStringLiteral("Follow1"));
+    Follow1->setCheckable(true);
+    setAcceptDrops(true);
+
+    connect(Open1, &QAction::triggered, this, [this] { dispatch(&TForm1::Open1Click, Open1); });
+    connect(Reload1, &QAction::triggered, this,
+            [this] { dispatch(&TForm1::Reload1Click, Reload1); });
+    connect(Follow1, &QAction::triggered, this,
+            [this] { dispatch(&TForm1::Follow1Click, Follow1); });
+    connect(OpenRecent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
 }
 
 // The outer size counts the frame, which the window system adds only once the window is shown

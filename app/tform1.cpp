@@ -25,6 +25,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     useDecimalSeparator();
     for (TChart* chart : {Chart1, Chart2})
         connect(chart, &TChart::outOfMemory, this, [this, chart] { chartOutOfMemory(chart); });
+    connect(Chart2, &TChart::xAxisKindChosen, this,
+            [this](AxisKind kind) { rememberTimeAxis(kind == AxisKind::Time); });
     dispatch(&TForm1::FormCreate, this);
 }
 
@@ -88,6 +90,7 @@ void TForm1::Save1Click(QObject*) {
 }
 
 void TForm1::Load1Click(QObject*) {
+    Form1->forgetOpenedFile();
     LoadProgressDialog progress(Form1, QString::fromLatin1(kChartFileName));
     loadIntoChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator, {},
                   &progress);

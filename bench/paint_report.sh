@@ -36,17 +36,17 @@ awk '
     printf "%s  %s\n", line, met ? "met" : "NOT MET"
   }
   END {
-    split("BM_paint_fastline BM_paint_polyline_all BM_paint_qcustomplot BM_paint_fastline_w2 BM_paint_fastline_w3 BM_paint_lineseries BM_pan_fastline BM_zoom_fastline BM_ticks_fastline", b, " ")
-    split("fastline polyline_all qcustomplot w2 w3 lineseries pan zoom ticks", head, " ")
+    split("BM_paint_fastline BM_paint_polyline_all BM_paint_qcustomplot BM_paint_fastline_w2 BM_paint_fastline_w3 BM_paint_lineseries BM_pan_fastline BM_zoom_fastline BM_ticks_fastline BM_time_ticks_fastline", b, " ")
+    split("fastline polyline_all qcustomplot w2 w3 lineseries pan zoom ticks timeticks", head, " ")
     split("1000 1000000 10000000 50000000", sizes, " ")
     split("band smooth", shapes, " ")
     printf "\nms per frame, 600 x 400 (median of 3)\n"
     printf "%-7s %9s", "shape", "points"
-    for (i = 1; i <= 9; ++i) printf " %9s", substr(head[i], 1, 9)
+    for (i = 1; i <= 10; ++i) printf " %9s", substr(head[i], 1, 9)
     printf "\n"
     for (s = 0; s <= 1; ++s) for (k = 1; k <= 4; ++k) {
       printf "%-7s %9d", shapes[s + 1], sizes[k]
-      for (i = 1; i <= 9; ++i) printf " %s", cell(b[i], sizes[k], s)
+      for (i = 1; i <= 10; ++i) printf " %s", cell(b[i], sizes[k], s)
       printf "\n"
     }
     printf "\nratios (goal in brackets)%29s %7s %7s\n", "", "band", "smooth"
@@ -60,5 +60,6 @@ awk '
     goal("pan 50M / fastline 1M                 (<= 2)", "BM_pan_fastline", 50000000, "BM_paint_fastline", 1000000, "<=", 2)
     goal("zoom 50M / fastline 1M                (<= 2)", "BM_zoom_fastline", 50000000, "BM_paint_fastline", 1000000, "<=", 2)
     goal("ticks of both axes / fastline, 1M     (<= 0.05)", "BM_ticks_fastline", 1000000, "BM_paint_fastline", 1000000, "<=", 0.05)
+    goal("time and number ticks / fastline, 1M  (<= 0.05)", "BM_time_ticks_fastline", 1000000, "BM_paint_fastline", 1000000, "<=", 0.05)
   }
 ' "$json"

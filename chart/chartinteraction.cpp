@@ -140,7 +140,7 @@ void ChartInteraction::release(const QMouseEvent& event) {
         if (ended.click())
             host_.openMenu(event.globalPosition().toPoint());
     } else if (ended.outcome() == DragKind::Zoom) {
-        if (const auto v = ended.boxView())
+        if (const auto v = ended.boxView(host_.xFloor()))
             changeView(*v, Step::New);
     } else if (ended.outcome() == DragKind::Restore) {
         changeView(std::nullopt, Step::New);
@@ -169,7 +169,8 @@ void ChartInteraction::wheel(QWheelEvent& event) {
     }
     const ChartMapping& m = layout.mapping;
     const ChartView v =
-        zoomedViewAbout(*shown, m.dataX(at.x()), m.dataY(at.y()), wheelZoomScale(delta), axes);
+        zoomedViewAbout(*shown, m.dataX(at.x()), m.dataY(at.y()), wheelZoomScale(delta), axes,
+                        host_.xFloor());
     if (v != *shown) {
         const bool sameTurn = lastWheelAt_ == at;
         changeView(v, sameTurn ? Step::Continued : Step::New);
@@ -208,7 +209,7 @@ bool ChartInteraction::key(const QKeyEvent& event) {
     const std::optional<ChartView> shown = shownView();
     if (!shown)
         return false;
-    if (const auto next = keyedView(*key, *shown, host_.allowsZoom(), host_.panning());
+    if (const auto next = keyedView(*key, *shown, host_.allowsZoom(), host_.panning(), host_.xFloor());
         next && *next != *shown) {
         const bool held = heldKey_.continues(event.key(), event.isAutoRepeat(), event.timestamp());
         changeView(*next, held ? Step::Continued : Step::New);

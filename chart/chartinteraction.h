@@ -30,6 +30,8 @@ class ChartInteraction {
         virtual std::optional<ChartView> automaticView() const = 0;
         virtual bool allowsZoom() const = 0;
         virtual TPanningMode panning() const = 0;
+        // The narrowest X span a view may have (a time axis stops at a few milliseconds).
+        virtual double xFloor() const = 0;
         // A click on the legend, at `at`.
         virtual void clickLegend(const ChartLayout& layout, QPointF at) = 0;
         // The chart menu at `globalPos`, or where the keyboard opens it.

@@ -107,6 +107,23 @@ void TChart::openChartMenu(QPoint globalPos) {
                          QKeySequence(Qt::Key_Backspace)),
                 &QAction::triggered, this, [this] { zoomBack(); });
     }
+    // Only a chart that offers the choice has the entry, after a line of its own.
+    QAction* time = menu_->findChild<QAction*>(QStringLiteral("xAsTime"));
+    if (!time && timeAxisOffered_) {
+        menu_->addSeparator()->setObjectName(QStringLiteral("xAsTimeLine"));
+        time = addEntry(*menu_, QStringLiteral("xAsTime"), QStringLiteral("X as &time"), {});
+        time->setCheckable(true);
+        connect(time, &QAction::triggered, this, [this](bool checked) {
+            const AxisKind kind = checked ? AxisKind::Time : AxisKind::Number;
+            setXAxisKind(kind);
+            emit xAxisKindChosen(kind);
+        });
+    }
+    if (time) {
+        time->setVisible(timeAxisOffered_);
+        menu_->findChild<QAction*>(QStringLiteral("xAsTimeLine"))->setVisible(timeAxisOffered_);
+        time->setChecked(xKind_ == AxisKind::Time);
+    }
     menu_->findChild<QAction*>(QStringLiteral("restoreAxes"))->setEnabled(zoomed());
     menu_->findChild<QAction*>(QStringLiteral("back"))->setEnabled(canZoomBack());
     menu_->popup(globalPos);

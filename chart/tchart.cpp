@@ -109,6 +109,13 @@ QString nameOr(const QString& name, QLatin1StringView fallback) {
 
 }  // namespace
 
+void TChart::setXAxisKind(AxisKind kind) {
+    if (kind == xKind_)
+        return;
+    xKind_ = kind;
+    update();
+}
+
 ChartScene TChart::scene() const {
     ChartScene scene{
         .look = {.Color = Color,
@@ -121,6 +128,7 @@ ChartScene TChart::scene() const {
         .y = leftAxisRange(),
         .separators = separators(),
         .valueText = valueText_,
+        .xKind = xKind_,
     };
     scene.series.reserve(series_.size());
     for (std::size_t i = 0; i < series_.size(); ++i) {

@@ -81,6 +81,14 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     // an old picture's other names and attributes. Unless set, a new file replaces the old one.
     void setFileWriter(FileWriter writer);
 
+    // What the bottom axis' values are: numbers, or times in seconds since 1970-01-01 UTC, with
+    // calendar ticks, X read out as the local date and time, and views no narrower than
+    // kNarrowestTimeSpan. Numbers unless set. The menu's "X as time" offers the choice where
+    // `offered`, and tells the window of it by xAxisKindChosen.
+    void setXAxisKind(AxisKind kind);
+    AxisKind xAxisKind() const { return xKind_; }
+    void offerTimeAxis(bool offered) { timeAxisOffered_ = offered; }
+
     // What a frame draws, as values.
     ChartScene scene() const;
 
@@ -115,13 +123,15 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     void resetView();
 
     // The chart menu (a right click, the menu key or Shift+F10 opens it): copy and save the
-    // picture, restore the automatic axes, back.
+    // picture, restore the automatic axes, back, and "X as time" where the chart offers it.
     void openChartMenu(QPoint globalPos);
 
   signals:
     // Drawing or handling an event ran out of memory; the chart dropped what it keeps between
     // frames. Sent once, after the event, so that the receiver may show a box or empty the chart.
     void outOfMemory();
+    // The user chose numbers or times for X in the chart menu.
+    void xAxisKindChosen(AxisKind kind);
 
   protected:
     bool event(QEvent* event) override;
@@ -147,6 +157,8 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     std::optional<ChartView> automaticView() const override;
     bool allowsZoom() const override { return AllowZoom; }
     TPanningMode panning() const override { return AllowPanning; }
+    // The X axis' own narrowest view, beyond the doubles'.
+    double xFloor() const override { return xKind_ == AxisKind::Time ? kNarrowestTimeSpan : 0; }
     void clickLegend(const ChartLayout& layout, QPointF at) override;
     void openMenu(std::optional<QPoint> globalPos) override;
     void copyPicture() override;
@@ -169,6 +181,8 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     ValueText valueText_ = valueText15;
     CommandRunner runCommand_;
     FileWriter writeFile_;
+    AxisKind xKind_ = AxisKind::Number;
+    bool timeAxisOffered_ = false;
     QMenu* menu_ = nullptr;  // made when first opened
 
     // What the painting keeps of each series' line between frames.

@@ -147,12 +147,12 @@ double bottomLabelHeight(const AxisText& text, const TChartAxis& axis, const Axi
 // The ticks of an axis `length` pixels long, its labels measured in this text (the scored choice
 // of chart/scale, through chooseAxisTicks).
 AxisTicks ticksAlong(const AxisText& text, const ChartScene& scene, std::optional<AxisRange> range,
-                     double length) {
+                     double length, AxisKind kind = AxisKind::Number) {
     if (!range || length <= 0)
         return {};
     return chooseAxisTicks(
         *range, length, [&](const QString& label) { return text.alongExtent(label); },
-        scene.separators, scene.valueText);
+        scene.separators, scene.valueText, kind);
 }
 
 // A line of text for the ticks' factor and offset, where the axis has them.
@@ -243,7 +243,8 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
     };
     // Turned left labels are as wide as a line is high, whatever their text: then the guess holds.
     const int plotLeftGuess = plotLeftFor(leftText.extent(QStringLiteral("0")).across);
-    const AxisTicks bottomFirst = ticksAlong(bottomText, scene, scene.x, plotRight - plotLeftGuess);
+    const AxisTicks bottomFirst =
+        ticksAlong(bottomText, scene, scene.x, plotRight - plotLeftGuess, scene.xKind);
     const int plotBottom = static_cast<int>(std::floor(
         bounds.bottom() - kMargin - titleHeight(look.BottomAxis.Title) -
         scaleLineHeight(bottomText, bottomFirst) -
@@ -271,7 +272,7 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
                       .line = QLine(l.plot.bottomLeft(), l.plot.bottomRight())};
     bottom.ticks = plotLeft == plotLeftGuess
                        ? bottomFirst
-                       : ticksAlong(bottomText, scene, scene.x, l.plot.width() - 1);
+                       : ticksAlong(bottomText, scene, scene.x, l.plot.width() - 1, scene.xKind);
     left.line = QLine(l.plot.topLeft(), l.plot.bottomLeft());
     const double labelTop = l.plot.bottom() + 1 + bottomTicks + kGap;
     layOutBottomAxis(bottom, bottomText, l, labelTop);

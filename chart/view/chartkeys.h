@@ -31,9 +31,10 @@ std::optional<ChartKey> chartKeyFor(const QKeyEvent& event);
 
 // The view a pan or zoom key leads to from `shown`: the arrows move it by a tenth of its size
 // along the directions `panning` allows, + and - zoom by one wheel notch about its centre when
-// `zoom` allows. None for the other keys and where the key may not act.
+// `zoom` allows, X no narrower than `xFloor`. None for the other keys and where the key may not
+// act.
 std::optional<ChartView> keyedView(ChartKey key, const ChartView& shown, bool zoom,
-                                   TPanningMode panning);
+                                   TPanningMode panning, double xFloor = 0);
 
 // Whether a press continues a key held down, so that a held key is one step. The system repeats a
 // held key's press, flagged as a repeat, and often sends a release of the same moment before each;

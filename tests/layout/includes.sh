@@ -14,11 +14,12 @@ declare -A allowed=(
   [chart]="chart chart/paint chart/view chart/scale chart/data"
   [chartfile/numbertext]="chartfile/numbertext"
   [chartfile/textfile]="chartfile/textfile"
-  [chartfile]="chartfile chartfile/textfile chartfile/numbertext"
+  [chartfile/timetext]="chartfile/timetext"
+  [chartfile]="chartfile chartfile/textfile chartfile/numbertext chartfile/timetext"
   [curves]="curves"
-  [app]="app chartfile chartfile/textfile chartfile/numbertext chart chart/paint chart/view chart/scale chart/data curves"
+  [app]="app chartfile chartfile/textfile chartfile/numbertext chartfile/timetext chart chart/paint chart/view chart/scale chart/data curves"
 )
-qt_free=(chart/data chart/scale chartfile chartfile/numbertext chartfile/textfile curves)
+qt_free=(chart/data chart/scale chartfile chartfile/numbertext chartfile/textfile chartfile/timetext curves)
 
 status=0
 for folder in "${!allowed[@]}"; do
