@@ -168,9 +168,8 @@ void ChartInteraction::wheel(QWheelEvent& event) {
         return;
     }
     const ChartMapping& m = layout.mapping;
-    const ChartView v =
-        zoomedViewAbout(*shown, m.dataX(at.x()), m.dataY(at.y()), wheelZoomScale(delta), axes,
-                        host_.xFloor());
+    const ChartView v = zoomedViewAbout(*shown, m.dataX(at.x()), m.dataY(at.y()),
+                                        wheelZoomScale(delta), axes, host_.xFloor());
     if (v != *shown) {
         const bool sameTurn = lastWheelAt_ == at;
         changeView(v, sameTurn ? Step::Continued : Step::New);
@@ -209,7 +208,8 @@ bool ChartInteraction::key(const QKeyEvent& event) {
     const std::optional<ChartView> shown = shownView();
     if (!shown)
         return false;
-    if (const auto next = keyedView(*key, *shown, host_.allowsZoom(), host_.panning(), host_.xFloor());
+    if (const auto next =
+            keyedView(*key, *shown, host_.allowsZoom(), host_.panning(), host_.xFloor());
         next && *next != *shown) {
         const bool held = heldKey_.continues(event.key(), event.isAutoRepeat(), event.timestamp());
         changeView(*next, held ? Step::Continued : Step::New);
