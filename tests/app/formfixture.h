@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSettings>
 #include <memory>
 
 #include "app/tform1.h"
@@ -14,6 +15,10 @@ class FormTest : public ::testing::Test {
     void SetUp() override {
         previous_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder()));
+        // The window's settings (recent files, choices per file) go to this test's own folder:
+        // tests running side by side never share them, nor touch the user's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(settingsDir_.path().string()));
         form_ = std::make_unique<TForm1>();
     }
     void TearDown() override {
@@ -28,6 +33,7 @@ class FormTest : public ::testing::Test {
     QString folder() const { return QString::fromStdString(dir_.path().string()); }
 
     TempDir dir_;
+    TempDir settingsDir_;
     QString previous_;
     std::unique_ptr<TForm1> form_;
 };
