@@ -194,7 +194,7 @@ void BM_paint_qcustomplot(benchmark::State& state) {
 
 void sizes(benchmark::internal::Benchmark* b, bool huge) {
     for (std::int64_t shape : {0, 1}) {
-        for (std::int64_t n : {1000, 1000000, 10000000})
+        for (std::int64_t n : {2, 1000, 100000, 1000000, 10000000})
             b->Args({n, shape});
         if (huge)
             b->Args({50000000, shape});

@@ -107,6 +107,7 @@ ChartScene TChart::scene() const {
         .y = leftAxisRange(),
         .separators = separators(),
         .valueText = valueText_,
+        .texts = &texts_,
     };
     scene.series.reserve(series_.size());
     for (std::size_t i = 0; i < series_.size(); ++i) {
@@ -250,6 +251,7 @@ bool TChart::event(QEvent* event) {
 // The event in hand may be a paint, where no box can open: the signal waits for the event loop.
 void TChart::ranOutOfMemory() {
     lineCaches_.clear();
+    texts_ = {};
     if (outOfMemorySent_)
         return;
     // Posting needs a little memory too; without it the next failure tries again.

@@ -14,6 +14,7 @@
 
 #include "chart/data/tcolor.h"
 #include "chart/paint/chartlayout.h"
+#include "chart/paint/charttexts.h"
 #include "chart/paint/scene.h"
 #include "chart/paint/seriespainter.h"
 #include "chart/tchartseries.h"
@@ -169,6 +170,8 @@ class TChart : public QWidget {
     std::optional<ChartView> view_;  // set while zoomed or panned
     // What the painting keeps of each series' line between frames.
     mutable std::unordered_map<const TChartSeries*, SeriesLineCache> lineCaches_;
+    // Its fonts and the texts they have shaped, for every layout and frame.
+    mutable ChartTexts texts_;
     ViewHistory history_;
     // What made the last change, so that the next change of the same kind can continue it.
     std::optional<QPointF> lastWheelAt_;

@@ -240,9 +240,15 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
             b.vertex(i);
         return;
     }
-    // The first point at or right of device x `at`, from `from` on: X is ascending.
-    auto from = [&](std::size_t i, double at) {
-        std::size_t lo = i, hi = end;
+    // The first point at or right of device x `at`, from `i` on: X is ascending. The search
+    // starts `guess` points on, where the last column's width says the edge lies, and widens from
+    // there, so it stays among points near each other in memory.
+    auto from = [&](std::size_t i, double at, std::size_t guess) {
+        std::size_t lo = i, hi = std::min(end, i + std::max<std::size_t>(guess, 1));
+        for (std::size_t step = hi - lo; hi < end && b.deviceX(hi) < at; step *= 2) {
+            lo = hi + 1;
+            hi = std::min(end, hi + step);
+        }
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
             if (b.deviceX(mid) < at) {
@@ -253,15 +259,19 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
         }
         return lo;
     };
-    std::size_t i = from(run.first, firstColumn);
+    // Where the plot starts, whole columns of points may lie left of it.
+    std::size_t i = from(run.first, firstColumn, (end - run.first) / 2);
     if (i > run.first)
         b.vertex(i - 1);  // the line comes in from the left
+    // The last column's width, in points.
+    std::size_t width = 1;
     while (i < end) {
         const double column = std::floor(b.deviceX(i));
         if (column > lastColumn)
             break;
-        const std::size_t next = from(i, column + 1);
+        const std::size_t next = from(i, column + 1, width);
         b.column(i, next);
+        width = next - i;
         i = next;
     }
     if (i < end)

@@ -12,6 +12,7 @@
 #include "chart/view/chartsettings.h"
 #include "chart/view/numberformat.h"
 
+class ChartTexts;
 class SeriesLineCache;
 
 // One series as the painting stages see it: its points and how to draw and name them.
@@ -57,4 +58,7 @@ struct ChartScene {
     std::optional<AxisRange> x, y;  // the ranges the axes show; none without finite data
     NumberSeparators separators;
     ValueText valueText;  // how a value is read out
+    // The chart's fonts and the texts they have shaped, kept between frames; none shapes each
+    // frame's texts afresh.
+    ChartTexts* texts = nullptr;
 };
