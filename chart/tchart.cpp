@@ -64,6 +64,8 @@ void TChart::seriesColorChanged(TColor from, TColor to) {
 }
 
 void TChart::seriesChanged() {
+    // A series may have gone and another taken its place in memory.
+    layouts_.forget();
     update();
 }
 
@@ -84,6 +86,7 @@ NumberSeparators TChart::separators() const {
 
 void TChart::setValueText(ValueText text) {
     valueText_ = std::move(text);
+    layouts_.forget();
     update();
 }
 
@@ -205,7 +208,7 @@ void TChart::changeView(const std::optional<ChartView>& view, Step step) {
 }
 
 ChartLayout TChart::layoutFor(const QRect& bounds) const {
-    return layOutChart(scene(), bounds);
+    return layouts_.layout(scene(), bounds);
 }
 
 void TChart::paint(QPainter& painter, const QRect& bounds) const {
@@ -216,7 +219,7 @@ void TChart::paint(QPainter& painter, const QRect& bounds) const {
         if (series.visible && series.pen.Visible && series.points->size() >= 2)
             series.cache = &lineCaches_[series_[i]];
     }
-    paintChart(painter, s, layOutChart(s, bounds));
+    paintChart(painter, s, layouts_.layout(s, bounds));
 }
 
 // The rubber band and the focus frame belong to the window, not to the chart's picture.
@@ -252,6 +255,7 @@ bool TChart::event(QEvent* event) {
 void TChart::ranOutOfMemory() {
     lineCaches_.clear();
     texts_ = {};
+    layouts_.forget();
     if (outOfMemorySent_)
         return;
     // Posting needs a little memory too; without it the next failure tries again.
@@ -272,7 +276,7 @@ void TChart::ranOutOfMemory() {
 // no mouse tracking.
 bool TChart::showReadout(const QHelpEvent& event) {
     const ChartScene s = scene();
-    const ChartLayout layout = layOutChart(s, rect());
+    const ChartLayout& layout = layouts_.layout(s, rect());
     const auto point = !drag_ ? pointNear(s, layout.mapping, event.pos()) : std::nullopt;
     if (!point) {
         QToolTip::hideText();

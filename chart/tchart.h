@@ -15,6 +15,7 @@
 #include "chart/data/tcolor.h"
 #include "chart/paint/chartlayout.h"
 #include "chart/paint/charttexts.h"
+#include "chart/paint/layoutcache.h"
 #include "chart/paint/scene.h"
 #include "chart/paint/seriespainter.h"
 #include "chart/tchartseries.h"
@@ -172,6 +173,8 @@ class TChart : public QWidget {
     mutable std::unordered_map<const TChartSeries*, SeriesLineCache> lineCaches_;
     // Its fonts and the texts they have shaped, for every layout and frame.
     mutable ChartTexts texts_;
+    // The last layout, for the handlers that ask where things are after a frame.
+    mutable LayoutCache layouts_;
     ViewHistory history_;
     // What made the last change, so that the next change of the same kind can continue it.
     std::optional<QPointF> lastWheelAt_;

@@ -48,6 +48,7 @@ struct ChartLook {
     TChartTitle Title;
     TChartAxis BottomAxis;
     TChartAxis LeftAxis;
+    bool operator==(const ChartLook&) const = default;
 };
 
 // Everything one frame of a chart draws, as values: the widget makes it, layout, legend,
