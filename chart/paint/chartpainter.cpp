@@ -22,7 +22,7 @@ void paintText(QPainter& p, ChartTexts& texts, const PlacedText& t, const TChart
     p.setPen(toQColor(font.Color));
     p.translate(t.box.center());
     p.rotate(-t.angle);
-    p.drawStaticText(QPointF(-f.width(t.text) / 2, -f.height() / 2), f.laidOut(t.text));
+    p.drawStaticText(QPointF(-f.width(t.text) / 2, -f.height() / 2), f.laidOut(t.text, t.angle));
 }
 
 // Pixel-centred lines: see kPixelCentre.

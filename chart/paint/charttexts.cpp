@@ -14,33 +14,29 @@ bool sameShape(const TChartFont& a, const TChartFont& b) {
 }  // namespace
 
 FontTexts::FontTexts(const TChartFont& font)
-    : font_(toQFont(font)), widths_(font_), height_(widths_.metrics().height()) {}
-
-FontTexts::Text& FontTexts::entry(const QString& text) {
-    auto it = texts_.find(text);
-    if (it != texts_.end())
-        return *it;
-    if (texts_.size() >= kMaxTexts)
-        texts_.clear();
-    return *texts_.insert(text, Text{});
-}
+    : font_(toQFont(font)), labelWidths_(font_), height_(labelWidths_.metrics().height()) {}
 
 double FontTexts::width(const QString& text) {
-    Text& t = entry(text);
-    if (t.width < 0)
-        t.width = metrics().horizontalAdvance(text);
-    return t.width;
+    if (const auto it = widths_.constFind(text); it != widths_.constEnd())
+        return *it;
+    if (widths_.size() >= kMaxTexts)
+        widths_.clear();
+    const double w = metrics().horizontalAdvance(text);
+    widths_.insert(text, w);
+    return w;
 }
 
-QStaticText FontTexts::laidOut(const QString& text) {
-    Text& t = entry(text);
-    if (!t.laidOut) {
-        QStaticText s(text);
-        s.setTextFormat(Qt::PlainText);
-        s.prepare(QTransform(), font_);
-        t.laidOut = s;
-    }
-    return *t.laidOut;
+QStaticText FontTexts::laidOut(const QString& text, int angle) {
+    const std::pair<QString, int> key(text, angle);
+    if (const auto it = laidOut_.constFind(key); it != laidOut_.constEnd())
+        return *it;
+    if (laidOut_.size() >= kMaxTexts)
+        laidOut_.clear();
+    QStaticText s(text);
+    s.setTextFormat(Qt::PlainText);
+    s.prepare(QTransform().rotate(-angle), font_);
+    laidOut_.insert(key, s);
+    return s;
 }
 
 FontTexts& ChartTexts::of(const TChartFont& font) {

@@ -6,7 +6,7 @@
 #include <QStaticText>
 #include <QString>
 #include <memory>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "chart/paint/labelwidths.h"
@@ -20,26 +20,22 @@ class FontTexts {
     explicit FontTexts(const TChartFont& font);
 
     const QFont& font() const { return font_; }
-    const QFontMetricsF& metrics() const { return widths_.metrics(); }
+    const QFontMetricsF& metrics() const { return labelWidths_.metrics(); }
     double height() const { return height_; }
     // The text's advance, as the font's metrics give it.
     double width(const QString& text);
     // An axis label's width, from the advances of its characters (see LabelWidths).
-    double labelWidth(const QString& label) const { return widths_.width(label); }
-    // The text laid out in this font, to draw with its top left corner at a point.
-    QStaticText laidOut(const QString& text);
+    double labelWidth(const QString& label) const { return labelWidths_.width(label); }
+    // The text laid out in this font, to draw with its top left corner at a point, turned by
+    // `angle` degrees counter-clockwise: a text is laid out for the turn it is drawn with.
+    QStaticText laidOut(const QString& text, int angle = 0);
 
   private:
-    struct Text {
-        double width = -1;  // not measured yet
-        std::optional<QStaticText> laidOut;
-    };
-    Text& entry(const QString& text);
-
     QFont font_;
-    LabelWidths widths_;
+    LabelWidths labelWidths_;
     double height_;
-    QHash<QString, Text> texts_;
+    QHash<QString, double> widths_;
+    QHash<std::pair<QString, int>, QStaticText> laidOut_;  // by text and angle
 };
 
 // The fonts of one chart: title, axis labels, axis titles, legend. A font is known by what
