@@ -182,18 +182,25 @@ class RunBuilder {
 
     // Rows y0 to y1 of column x, inside the clip.
     void addSpan(long double x, long double y0, long double y1) {
-        y0 = std::max<long double>(y0, std::floor(clip_.top()));
-        y1 = std::min<long double>(y1, std::floor(clip_.bottom()));
-        if (y0 > y1 || x < std::floor(clip_.left()) || x > std::floor(clip_.right()))
+        y0 = std::max<long double>(y0, clipTop_);
+        y1 = std::min<long double>(y1, clipBottom_);
+        if (y0 > y1 || x < clipLeft_ || x > clipRight_)
             return;
-        out_.spans.emplace_back(static_cast<int>(x), static_cast<int>(y0), 1,
-                                static_cast<int>(y1 - y0) + 1);
+        // Whole numbers inside the clip now: through double, which converts to int without the
+        // slow change of the x87 rounding mode.
+        const int column = static_cast<int>(static_cast<double>(x));
+        const int top = static_cast<int>(static_cast<double>(y0));
+        const int bottom = static_cast<int>(static_cast<double>(y1));
+        out_.spans.emplace_back(column, top, 1, bottom - top + 1);
     }
 
     LineRun& out_;
     const PointStore& points_;
     const LineTarget& target_;
     QRectF clip_;
+    // The clip's edge rows and columns.
+    double clipLeft_ = std::floor(clip_.left()), clipRight_ = std::floor(clip_.right());
+    double clipTop_ = std::floor(clip_.top()), clipBottom_ = std::floor(clip_.bottom());
     double penDevice_;
     PixelPoint previous_;
     bool hasPrevious_ = false;
