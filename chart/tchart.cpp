@@ -212,6 +212,7 @@ ChartLayout TChart::layoutFor(const QRect& bounds) const {
 }
 
 void TChart::paint(QPainter& painter, const QRect& bounds) const {
+    texts_.trim();
     ChartScene s = scene();
     // Only a line that is drawn keeps its geometry: a chart of many one-point series keeps none.
     for (std::size_t i = 0; i < series_.size(); ++i) {

@@ -6,6 +6,8 @@ namespace {
 
 // Zooming about shows ever new labels: past this many texts of one font the old ones go.
 constexpr qsizetype kMaxTexts = 2048;
+// A chart draws with four fonts or so.
+constexpr std::size_t kMaxFonts = 16;
 
 bool sameShape(const TChartFont& a, const TChartFont& b) {
     return a.Height == b.Height && a.Style == b.Style && a.Name == b.Name;
@@ -46,4 +48,9 @@ FontTexts& ChartTexts::of(const TChartFont& font) {
     }
     fonts_.push_back({font, std::make_unique<FontTexts>(font)});
     return *fonts_.back().texts;
+}
+
+void ChartTexts::trim() {
+    if (fonts_.size() > kMaxFonts)
+        fonts_.clear();
 }

@@ -42,7 +42,11 @@ class FontTexts {
 // shapes its texts (the colour plays no part).
 class ChartTexts {
   public:
+    // Valid until the next trim().
     FontTexts& of(const TChartFont& font);
+    // Forgets every font once more are known than a chart uses, as when its fonts keep changing;
+    // between frames, while no one holds a font.
+    void trim();
 
   private:
     struct Known {

@@ -38,6 +38,15 @@ TEST(ChartTexts, WidthsAreTheFontsOwnAndAFontIsKnownByItsShape) {
     EXPECT_EQ(&texts.of(font), &f);
     font.Height = -20;
     EXPECT_NE(&texts.of(font), &f);
+    // A chart whose fonts keep changing does not keep them all.
+    for (int h = 1; h <= 100; ++h) {
+        font.Height = h;
+        texts.of(font).width(QStringLiteral("0"));
+        texts.trim();
+    }
+    font.Height = 1;
+    EXPECT_EQ(texts.of(font).width(QStringLiteral("0")),
+              QFontMetricsF(toQFont(font)).horizontalAdvance(QStringLiteral("0")));
 }
 
 // The kept texts draw what texts shaped afresh draw, also where one text is drawn both flat (a
