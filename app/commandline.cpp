@@ -19,6 +19,9 @@ struct Parser {
                             QStringLiteral("Displays this help.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Displays the version.")};
+    QCommandLineOption follow{QStringLiteral("follow"),
+                              QStringLiteral("Opens FILE and shows the lines appended to it."),
+                              QStringLiteral("FILE")};
 
     Parser() {
         // Qt's options are single-dash words: "-stylesheet" must not read as "-s -t ... -h".
@@ -28,14 +31,25 @@ struct Parser {
             "read SaveChart.txt in the current directory."));
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(follow);
+        parser.addPositionalArgument(QStringLiteral("FILE"),
+                                     QStringLiteral("A delimited text file to open at start."),
+                                     QStringLiteral("[FILE]"));
     }
 };
 
-QString helpText(QCommandLineParser& parser) {
-    return parser.helpText() +
-           QStringLiteral(
-               "\nQt's standard options apply too, such as -platform NAME, -style NAME "
-               "and -display DISPLAY.\n");
+// Qt's usage line names the program by the path it was started by; the help names it by its name.
+QString helpText(QCommandLineParser& parser, const QString& programName) {
+    QString text = parser.helpText();
+    const QLatin1StringView usage("Usage: ");
+    // The path may hold blanks: it ends where the options begin.
+    const qsizetype end =
+        text.lastIndexOf(QLatin1StringView(" [options]"), text.indexOf(QLatin1Char('\n')));
+    if (text.startsWith(usage) && end >= usage.size())
+        text.replace(usage.size(), end - usage.size(), programName);
+    return text + QStringLiteral(
+                      "\nQt's standard options apply too, such as -platform NAME, -style NAME "
+                      "and -display DISPLAY.\n");
 }
 
 bool namesDisplay(const QStringList& arguments) {
@@ -68,7 +82,7 @@ std::optional<EarlyExit> answerBeforeStart(const QStringList& arguments,
     // Qt's options are unknown here and come later; only ours are looked at.
     p.parser.parse(arguments);
     if (p.parser.isSet(p.help))
-        return EarlyExit{.code = 0, .text = helpText(p.parser)};
+        return EarlyExit{.code = 0, .text = helpText(p.parser, programName(arguments))};
     if (p.parser.isSet(p.version))
         return EarlyExit{.code = 0,
                          .text = programName(arguments) + QLatin1Char(' ') +
@@ -92,11 +106,23 @@ std::optional<EarlyExit> answerAfterStart(const QStringList& arguments) {
     if (!p.parser.parse(arguments))
         return EarlyExit{.code = 1,
                          .text = name + QStringLiteral(": ") + p.parser.errorText() + tryHelp};
-    if (const QStringList rest = p.parser.positionalArguments(); !rest.isEmpty())
+    // One file at most: FILE, or the one --follow names.
+    const QStringList rest = p.parser.positionalArguments();
+    const qsizetype files = rest.size() + (p.parser.isSet(p.follow) ? 1 : 0);
+    if (files > 1)
         return EarlyExit{.code = 1,
-                         .text = name + QStringLiteral(": Unexpected argument '") + rest.first() +
+                         .text = name + QStringLiteral(": Unexpected argument '") + rest.last() +
                                  QStringLiteral("'.") + tryHelp};
     return std::nullopt;
+}
+
+StartFile startFile(const QStringList& arguments) {
+    Parser p;
+    if (!p.parser.parse(arguments))
+        return {};
+    if (p.parser.isSet(p.follow))
+        return {.fileName = p.parser.value(p.follow), .follow = true};
+    return {.fileName = p.parser.positionalArguments().value(0)};
 }
 
 QString platformFailureLine(const QString& programName, const QString& reason) {

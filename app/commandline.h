@@ -27,8 +27,15 @@ DisplayEnvironment currentDisplayEnvironment();
 std::optional<EarlyExit> answerBeforeStart(const QStringList& arguments,
                                            const DisplayEnvironment& environment);
 
-// After Qt has taken its own options: anything left over is an error (exit code 1).
+// After Qt has taken its own options: anything left over but one file is an error (exit code 1).
 std::optional<EarlyExit> answerAfterStart(const QStringList& arguments);
+
+// The file the command line names to open at start: FILE, or --follow FILE to follow it too.
+struct StartFile {
+    QString fileName = {};
+    bool follow = false;
+};
+StartFile startFile(const QStringList& arguments);
 
 // The one line for a window system that would not start, with Qt's reason.
 QString platformFailureLine(const QString& programName, const QString& reason);

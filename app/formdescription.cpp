@@ -2,11 +2,13 @@
 // order the components are created.
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/picturewriter.h"
 #include "app/runhandler.h"
 #include "app/tform1.h"
 #include "chart/tchart.h"
@@ -18,8 +20,11 @@ namespace {
 constexpr QPoint kPosition{442, 49};
 constexpr QSize kOuterSize{600, 800};  // frame, caption and menu bar included
 constexpr int kChart1Height = 400;
-// The window does not shrink below what keeps the lower chart a plot.
-constexpr int kChart2MinimumHeight = 100;
+// The window does not shrink below what keeps each chart readable: at least three X labels and
+// the legend's names whole in either chart, three Y labels in the lower one, with room to spare
+// for other fonts (about 200 and 120 pixels suffice with the usual sans serif).
+constexpr int kChartMinimumWidth = 240;
+constexpr int kChart2MinimumHeight = 140;
 
 TChartFont whiteArial() {
     return TChartFont{.Name = QStringLiteral("Arial"),
@@ -34,9 +39,11 @@ void describeChart(TChart& chart, const QString& name) {
     chart.setValueText(&chartfile::numberToText);
     // A picture that cannot be written shows in the program's error box.
     chart.setCommandRunner(&runHandler);
+    chart.setFileWriter(&writePictureFile);
     chart.Color = clBlack;
     chart.BackWall.Brush = TChartBrush{.Color = clWhite, .Style = TBrushStyle::bsClear};
     chart.Title.Text = QStringList{QString()};  // draws nothing, keeps one line of room
+    chart.Title.Font.Color = clWhite;           // where an opened file's name shows
     chart.View3D = false;
 
     chart.BottomAxis.Axis.Color = clSilver;
@@ -105,6 +112,7 @@ void TForm1::readDescription() {
     Chart1 = new TChart(client);
     describeChart(*Chart1, QStringLiteral("Chart1"));
     Chart1->setFixedHeight(kChart1Height);
+    Chart1->setMinimumWidth(kChartMinimumWidth);
     layout->addWidget(Chart1);
 
     Series1 = describeSeries(this, QStringLiteral("Series1"), clRed, *Chart1);
@@ -115,7 +123,7 @@ void TForm1::readDescription() {
 
     Chart2 = new TChart(client);
     describeChart(*Chart2, QStringLiteral("Chart2"));
-    Chart2->setMinimumHeight(kChart2MinimumHeight);
+    Chart2->setMinimumSize(kChartMinimumWidth, kChart2MinimumHeight);
     layout->addWidget(Chart2, 1);
     setTabOrder(Chart1, Chart2);
     // The keys work from the start, and Tab goes on to the lower chart.
@@ -134,6 +142,29 @@ void TForm1::buildMenu() {
 
     connect(Save1, &QAction::triggered, this, [this] { dispatch(&TForm1::Save1Click, Save1); });
     connect(Load1, &QAction::triggered, this, [this] { dispatch(&TForm1::Load1Click, Load1); });
+
+    // Any delimited text file, after the two commands of the chart data file.
+    File1->addSeparator();
+    Open1 = File1->addAction(QStringLiteral("Open\u2026"));
+    Open1->setObjectName(QStringLiteral("Open1"));
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    OpenRecent1 = File1->addMenu(QStringLiteral("Open Recent"));
+    OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
+    Reload1 = File1->addAction(QStringLiteral("Reload"));
+    Reload1->setObjectName(QStringLiteral("Reload1"));
+    Reload1->setShortcut(QKeySequence(Qt::Key_F5));
+    Reload1->setEnabled(false);  // until a file is opened
+    Follow1 = File1->addAction(QStringLiteral("Follow"));
+    Follow1->setObjectName(QStringLiteral("Follow1"));
+    Follow1->setCheckable(true);
+    setAcceptDrops(true);
+
+    connect(Open1, &QAction::triggered, this, [this] { dispatch(&TForm1::Open1Click, Open1); });
+    connect(Reload1, &QAction::triggered, this,
+            [this] { dispatch(&TForm1::Reload1Click, Reload1); });
+    connect(Follow1, &QAction::triggered, this,
+            [this] { dispatch(&TForm1::Follow1Click, Follow1); });
+    connect(OpenRecent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
 }
 
 // The outer size counts the frame, which the window system adds only once the window is shown

@@ -36,5 +36,7 @@ int main(int argc, char* argv[]) {
     chartfile::refreshDecimalSeparator();
     TForm1 form;  // also Form1
     form.show();
+    if (const StartFile file = startFile(QApplication::arguments()); !file.fileName.isEmpty())
+        form.openFile(file.fileName, file.follow);
     return application.exec();
 }

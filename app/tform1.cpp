@@ -3,15 +3,14 @@
 #include <QEvent>
 #include <algorithm>
 
+#include "app/chartbinding.h"
 #include "app/loadprogressdialog.h"
 #include "app/runhandler.h"
 #include "chart/destroyseries.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
-#include "chartfile/loadchart.h"
+#include "chartfile/errors.h"
 #include "chartfile/numbertext/decimalseparator.h"
-#include "chartfile/numbertext/errors.h"
-#include "chartfile/savechart.h"
 #include "curves/samplecurves.h"
 
 TForm1* Form1 = nullptr;
@@ -26,6 +25,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     useDecimalSeparator();
     for (TChart* chart : {Chart1, Chart2})
         connect(chart, &TChart::outOfMemory, this, [this, chart] { chartOutOfMemory(chart); });
+    connect(Chart2, &TChart::xAxisKindChosen, this,
+            [this](AxisKind kind) { rememberTimeAxis(kind == AxisKind::Time); });
     dispatch(&TForm1::FormCreate, this);
 }
 
@@ -85,13 +86,14 @@ void TForm1::FormCreate(QObject*) {
 }
 
 void TForm1::Save1Click(QObject*) {
-    chartfile::saveChart(*Form1->Chart1, kChartFileName, chartfile::DecimalSeparator);
+    saveFromChart(*Form1->Chart1, kChartFileName, chartfile::DecimalSeparator);
 }
 
 void TForm1::Load1Click(QObject*) {
+    Form1->forgetOpenedFile();
     LoadProgressDialog progress(Form1, QString::fromLatin1(kChartFileName));
-    chartfile::loadChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator, {},
-                         &progress);
+    loadIntoChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator, {},
+                  &progress);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -42,4 +42,31 @@ inline std::size_t writeFile(const std::filesystem::path& file, long lines, int 
     return bytes;
 }
 
+inline std::string csvFileName(long lines, int columns) {
+    return "open-" + std::to_string(lines) + "x" + std::to_string(columns) + ".csv";
+}
+
+// The same values as a CSV file as pandas or a spreadsheet writes it: a header line of names,
+// commas, LF line ends.
+inline std::size_t writeCsvFile(const std::filesystem::path& file, long lines, int columns) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::string line = "x";
+    for (int k = 0; k < columns; ++k)
+        line += ",y" + std::to_string(k);
+    line += '\n';
+    std::size_t bytes = line.size();
+    out << line;
+    for (long i = 0; i < lines; ++i) {
+        line = chartfile::numberToText(xValue(i), '.');
+        for (int k = 0; k < columns; ++k) {
+            line += ',';
+            line += chartfile::numberToText(yValue(i, k), '.');
+        }
+        line += '\n';
+        bytes += line.size();
+        out << line;
+    }
+    return bytes;
+}
+
 }  // namespace benchfiles

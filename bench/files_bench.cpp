@@ -1,8 +1,8 @@
-// Load and Save of big chart data files, each beside its peer: a one-thread read, split and
-// fast_float parse into columns for Load, an fprintf("%.15g ") loop for Save; and Load with its
-// progress dialog beside Load without. Wall-clock time, as Load and Save use every core. Load's
-// time should also grow linearly with the file's size, whether the size comes from many lines or
-// from long ones.
+// Load and Save of big chart data files, each beside its peer, and Open of the same values as CSV:
+// a one-thread read, split and fast_float parse into columns for Load, an fprintf("%.15g ") loop
+// for Save; and Load with its progress dialog beside Load without. Wall-clock time, as Load and
+// Save use every core. Load's time should also grow linearly with the file's size, whether the size
+// comes from many lines or from long ones.
 
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
@@ -15,13 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "app/chartbinding.h"
 #include "app/loadprogressdialog.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
-#include "chartfile/loadchart.h"
-#include "chartfile/savechart.h"
 #include "chartfiles.h"
 #include "tests/support/tempdir.h"
 
@@ -35,15 +36,18 @@ const std::filesystem::path& ownDir() {
 
 // The file from VEMOLIN_BENCH_FILES when tools/bench made it there (so that the Python peers read
 // the same bytes), else one made here.
-std::filesystem::path chartFile(long lines, int columns) {
-    const std::string name = benchfiles::fileName(lines, columns);
+std::filesystem::path chartFile(long lines, int columns, bool csv = false) {
+    const std::string name =
+        csv ? benchfiles::csvFileName(lines, columns) : benchfiles::fileName(lines, columns);
     if (const char* dir = std::getenv("VEMOLIN_BENCH_FILES")) {
         const std::filesystem::path given = std::filesystem::path(dir) / name;
         if (std::filesystem::exists(given))
             return given;
     }
     const std::filesystem::path own = ownDir() / name;
-    if (!std::filesystem::exists(own))
+    if (!std::filesystem::exists(own) && csv)
+        benchfiles::writeCsvFile(own, lines, columns);
+    else if (!std::filesystem::exists(own))
         benchfiles::writeFile(own, lines, columns);
     return own;
 }
@@ -54,9 +58,67 @@ void BM_load_file(benchmark::State& state) {
     auto* chart = new TChart(&window);
     chart->Color = clBlack;
     for (auto _ : state)
-        chartfile::loadChart(*chart, &window, file.string(), '.');
+        loadIntoChart(*chart, &window, file.string(), '.');
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// Open of the same values as a CSV file, as the window runs it: with its progress, series in their
+// series colours.
+void BM_open_csv(benchmark::State& state) {
+    const std::filesystem::path file =
+        chartFile(state.range(0), static_cast<int>(state.range(1)), true);
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    ChartSeriesSink sink(*chart, &window, PointColors::series);
+    for (auto _ : state) {
+        LoadProgressDialog progress(&window, QStringLiteral("open.csv"));
+        if (!openIntoChart(sink, file.string(), &progress) || chart->SeriesCount() == 0)
+            state.SkipWithError("the file did not open");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// A fifth of a second of a logger writing 100,000 lines a second: what one follow step costs once
+// the file already holds `range(0)` lines. Its peer is the open of a file of those 20,000 lines
+// alone: the cost follows the new bytes, not the file's size.
+void BM_follow_step(benchmark::State& state) {
+    constexpr long kStepLines = 20'000;
+    const std::filesystem::path file = ownDir() / "follow.csv";
+    std::filesystem::copy_file(chartFile(state.range(0), 3, true), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string step;
+    for (long i = 0; i < kStepLines; ++i)
+        step += "1.5,0.279025894976501,-3.99756330807638,2\n";
+    QWidget window;
+    auto* chart = new TChart(&window);
+    ChartSeriesSink sink(*chart, &window, PointColors::series);
+    std::optional<chartfile::DelimitedRead> read = openIntoChart(sink, file.string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(file, std::ios::binary | std::ios::app) << step;
+        state.ResumeTiming();
+        if (chartfile::readAppended(file.string(), sink, *read) != chartfile::Growth::appended)
+            state.SkipWithError("the appended lines were not read");
+    }
+    std::filesystem::remove(file);
+}
+
+void BM_open_step_alone(benchmark::State& state) {
+    const std::filesystem::path file = ownDir() / "step.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "x,y0,y1,y2\n";
+        for (long i = 0; i < 20'000; ++i)
+            out << "1.5,0.279025894976501,-3.99756330807638,2\n";
+    }
+    QWidget window;
+    auto* chart = new TChart(&window);
+    ChartSeriesSink sink(*chart, &window, PointColors::series);
+    for (auto _ : state)
+        openIntoChart(sink, file.string());
 }
 
 // Load as the window runs it: with its progress, which shows after 0.3 s (range 2: 1), or from
@@ -69,7 +131,7 @@ void BM_load_file_progress(benchmark::State& state) {
     chart->Color = clBlack;
     for (auto _ : state) {
         LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), delay);
-        chartfile::loadChart(*chart, &window, file.string(), '.', {}, &progress);
+        loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
@@ -95,7 +157,7 @@ void BM_load_cancel(benchmark::State& state) {
     chart->Color = clBlack;
     for (auto _ : state) {
         StopHalfWay progress;
-        chartfile::loadChart(*chart, &window, file.string(), '.', {}, &progress);
+        loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
         const std::chrono::duration<double> took =
             std::chrono::steady_clock::now() - progress.stoppedAt;
         state.SetIterationTime(took.count());
@@ -164,7 +226,7 @@ void BM_save_file(benchmark::State& state) {
     const SaveChart data(state.range(0), static_cast<int>(state.range(1)));
     const std::string file = (ownDir() / "save.txt").string();
     for (auto _ : state)
-        chartfile::saveChart(*data.chart, file, '.');
+        saveFromChart(*data.chart, file, '.');
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
 }
@@ -201,6 +263,9 @@ void growthFiles(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles);
 BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
+BENCHMARK(BM_open_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_follow_step)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_open_step_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_load_file_progress)
     ->Args({1'000'000, 3, 1})
     ->Args({1'000'000, 3, 0})

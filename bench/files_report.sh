@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 shapes=(1000000x3 100000x30 20x10000)
-"$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3
+"$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3 1000000x3csv
 
 # Wall-clock medians of three, the programs' own benchmarks first, then the Python peers.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
@@ -23,16 +23,33 @@ VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/progress.json" --benchmark_out_format=json >/dev/null 2>&1
+# Open of the CSV file beside Load of the same values, interleaved as above.
+VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_filter='^BM_(load_file|open_csv)/1000000/3/' \
+  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/open.json" --benchmark_out_format=json >/dev/null 2>&1
 files=()
 for shape in "${shapes[@]}"; do files+=("$work/load-$shape.txt"); done
+files+=("$work/open-1000000x3.csv")
 /usr/bin/python3 "$here/peers.py" --repetitions 3 "${files[@]}" >"$work/peers.txt" \
   || echo "the Python peers failed" >&2
 
+# Many columns of few points: two lines of 1,000,000 one-digit values (4 MB), each column a
+# series of two points.
+/usr/bin/python3 -c '
+import sys
+line = "0 " * 1000001 + "\r\n"
+open(sys.argv[1], "w", newline="").write(line + line)
+' "$work/load-2x1000000.txt"
+
 # Peak resident memory of one Load, each in a process of its own.
-for shape in 1000000x3 5000000x3; do
+for shape in 1000000x3 5000000x3 2x1000000; do
   printf '%s %s\n' "$shape" "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" \
     "$work/load-$shape.txt" 2>/dev/null)" >>"$work/rss.txt"
 done
+printf 'csv 1000000x3 %s\n' "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" --open \
+  "$work/open-1000000x3.csv" 2>/dev/null)" >>"$work/rss.txt"
 
 /usr/bin/python3 - "$work" <<'PY'
 import json, os, sys
@@ -47,16 +64,23 @@ def medians(file):
     return found
 bench = medians("bench.json")
 progress = medians("progress.json")
+opened = medians("open.json")
 peers = {}
 for line in open(os.path.join(work, "peers.txt")):
     peer, name, seconds = line.split()
     shape = name.removeprefix("load-").removesuffix(".txt")
+    if name.endswith(".csv"):
+        shape = "csv " + name.removeprefix("open-").removesuffix(".csv")
     peers[peer, shape] = float(seconds) * 1e3
-rss = {}
+rss, rss_ms, rss_grown = {}, {}, {}
 for line in open(os.path.join(work, "rss.txt")):
     parts = line.split()
-    if len(parts) == 4:
+    if len(parts) == 5:
         rss[parts[0]] = int(parts[2]) / 1024
+        rss_grown[parts[0]] = (int(parts[2]) - int(parts[1])) * 1024
+        rss_ms[parts[0]] = float(parts[4])
+    elif len(parts) == 6:
+        rss[parts[0] + " " + parts[1]] = int(parts[3]) / 1024
 
 rows = []
 def row(figure, value, peer, peer_value, ratio_of, goal, unit="ms"):
@@ -87,11 +111,31 @@ without = progress.get("BM_load_file/1000000/3")
 for variant, label in (("1", "with progress"), ("0", "with progress shown at once")):
     row(f"Load 1000000x3 {label}", progress.get(f"BM_load_file_progress/1000000/3/{variant}"),
         "Load without progress", without, lambda a, b: a / b, "<= 1.03")
+# Open of the same values as CSV (medians of 9, interleaved with Load).
+row("Open 1000000x3 CSV", opened.get("BM_open_csv/1000000/3"), "Load 1000000x3",
+    opened.get("BM_load_file/1000000/3"), lambda a, b: a / b, "<= 1.3")
+row("Open 1000000x3 CSV", opened.get("BM_open_csv/1000000/3"), "pandas.read_csv of the CSV",
+    peers.get(("pandas_read_csv_default", "csv 1000000x3")), lambda a, b: b / a, "-")
+# A follow step of 20,000 appended lines (a fifth of a second at 100,000 lines a second) in a file
+# of 1,000,000 lines, against the open of those lines alone.
+row("Follow step, 20000 lines on 1000000", bench.get("BM_follow_step/1000000"),
+    "Open of the 20000 lines alone", bench.get("BM_open_step_alone"), lambda a, b: a / b, "<= 1.5")
 row("Cancel of Load 5000000x3 half-way", bench.get("BM_load_cancel/5000000/3"), "goal", 200,
     lambda a, b: a / b, "<= 1")
 for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):
     row(f"Peak RSS of Load {shape}", rss.get(shape), "goal", limit, lambda a, b: a / b, "<= 1",
         "MB")
+# 1,000,000 series of two points each: the memory and the time of the Load, and what it grew by
+# for each series.
+row("Peak RSS of Load 2x1000000", rss.get("2x1000000"), "goal", 400, lambda a, b: a / b, "<= 1",
+    "MB")
+row("Load 2x1000000 (in load_rss)", rss_ms.get("2x1000000"), "goal", 2000, lambda a, b: a / b,
+    "<= 1")
+grown = rss_grown.get("2x1000000")
+row("Growth per series of 2 points", None if grown is None else grown / 1e6, "goal", 400,
+    lambda a, b: a / b, "<= 1", "B")
+row("Peak RSS of Open 1000000x3 CSV", rss.get("csv 1000000x3"), "Load 1000000x3",
+    rss.get("1000000x3"), lambda a, b: a / b, "<= 1.1", "MB")
 row("Save 3 x 1000000", bench.get("BM_save_file/1000000/3"), "fprintf(\"%.15g \") loop",
     bench.get("BM_save_fprintf/1000000/3"), lambda a, b: b / a, ">= 3")
 

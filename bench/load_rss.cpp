@@ -1,14 +1,17 @@
-// Loads one chart data file in a process of its own and prints the process's peak resident set
-// before and after, in kB: "<before> <after> <points>".
+// Loads one chart data file (or, with --open, opens a delimited text file as the window's Open
+// does) in a process of its own and prints the process's peak resident set before and after, in
+// kB, and the read's wall-clock time: "<before> <after> <points> <ms>".
 
 #include <sys/resource.h>
 
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
+#include <string_view>
 
+#include "app/chartbinding.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
-#include "chartfile/loadchart.h"
 #include "tests/support/qt/offscreenapp.h"
 
 namespace {
@@ -23,17 +26,26 @@ long peakKilobytes() {
 
 int main(int argc, char** argv) {
     OffscreenApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: load_rss FILE\n");
+    const bool open = argc == 3 && std::string_view(argv[1]) == "--open";
+    if (argc != 2 && !open) {
+        std::fprintf(stderr, "usage: load_rss [--open] FILE\n");
         return 2;
     }
     QWidget window;
     auto* chart = new TChart(&window);
+    ChartSeriesSink sink(*chart, &window, PointColors::series);
     const long before = peakKilobytes();
-    chartfile::loadChart(*chart, &window, argv[1], '.');
+    const auto start = std::chrono::steady_clock::now();
+    if (open)
+        openIntoChart(sink, argv[2]);
+    else
+        loadIntoChart(*chart, &window, argv[1], '.');
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     std::size_t points = 0;
     for (int k = 0; k < chart->SeriesCount(); ++k)
         points += chart->Series(k)->Count();
-    std::printf("%ld %ld %zu\n", before, peakKilobytes(), points);
+    // Whole milliseconds: a "%f" would follow the C locale, which the application sets.
+    std::printf("%ld %ld %zu %lld\n", before, peakKilobytes(), points,
+                static_cast<long long>(took.count()));
     return 0;
 }

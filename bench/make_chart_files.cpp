@@ -1,4 +1,5 @@
-// Writes the benchmark files into a folder: make_chart_files DIR LINESxCOLUMNS...
+// Writes the benchmark files into a folder: make_chart_files DIR LINESxCOLUMNS[csv]... (with
+// "csv", the same values as a CSV file for Open).
 
 #include <cstdio>
 #include <string>
@@ -7,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: make_chart_files DIR LINESxCOLUMNS...\n");
+        std::fprintf(stderr, "usage: make_chart_files DIR LINESxCOLUMNS[csv]...\n");
         return 2;
     }
     for (int a = 2; a < argc; ++a) {
@@ -15,8 +16,11 @@ int main(int argc, char** argv) {
         const std::size_t x = shape.find('x');
         const long lines = std::stol(shape.substr(0, x));
         const int columns = std::stoi(shape.substr(x + 1));
-        benchfiles::writeFile(std::filesystem::path(argv[1]) / benchfiles::fileName(lines, columns),
-                              lines, columns);
+        const std::filesystem::path dir(argv[1]);
+        if (shape.ends_with("csv"))
+            benchfiles::writeCsvFile(dir / benchfiles::csvFileName(lines, columns), lines, columns);
+        else
+            benchfiles::writeFile(dir / benchfiles::fileName(lines, columns), lines, columns);
     }
     return 0;
 }

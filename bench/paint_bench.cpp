@@ -23,6 +23,7 @@
 #include "chart/tchartseries.h"
 #include "chart/view/axisscale.h"
 #include "tests/support/qt/styledchart.h"
+#include "tests/support/timezone.h"
 
 namespace {
 
@@ -124,6 +125,32 @@ void BM_ticks_fastline(benchmark::State& state) {
         const auto left = [&](const QString& label) { return leftFont.width(label) + 8; };
         benchmark::DoNotOptimize(chooseAxisTicks(view.y, height, left, {}).values.data());
         benchmark::DoNotOptimize(chooseAxisTicks(x, width, bottom, {}).values.data());
+    }
+    countPoints(state);
+}
+
+// The same with the bottom axis a time axis: the frames' X as seconds from Christmas 2026 (a
+// million seconds, eleven days and a half, day ticks), in a zone with summer time, each tick
+// aligned on the local clock and labelled from its local date.
+void BM_time_ticks_fastline(benchmark::State& state) {
+    const ScopedTimeZone berlin("Europe/Berlin");
+    constexpr double kStart = 1798207530.25;
+    Chart c(state, 1, static_cast<TFastLineSeries*>(nullptr));
+    const ChartMapping m = c.mapping();
+    const ChartView view{m.xRange(), m.yRange()};
+    const double hair = (view.x.Max - view.x.Min) * 1e-9;
+    const double width = m.plot().width() - 1, height = m.plot().height();
+    int frame = 0;
+    for (auto _ : state) {
+        const double shift = (++frame % 2) * hair;
+        const AxisRange x{kStart + view.x.Min + shift, kStart + view.x.Max + shift};
+        const LabelWidths bottomFont(toQFont(c.chart->BottomAxis.LabelsFont));
+        const LabelWidths leftFont(toQFont(c.chart->LeftAxis.LabelsFont));
+        const auto bottom = [&](const QString& label) { return bottomFont.width(label) + 8; };
+        const auto left = [&](const QString& label) { return leftFont.width(label) + 8; };
+        benchmark::DoNotOptimize(chooseAxisTicks(view.y, height, left, {}).values.data());
+        benchmark::DoNotOptimize(
+            chooseAxisTicks(x, width, bottom, {}, {}, AxisKind::Time).values.data());
     }
     countPoints(state);
 }
@@ -303,3 +330,4 @@ BENCHMARK(BM_ticks_fastline)->Apply(paintSizes);
 BENCHMARK(BM_wheel_step)->Apply(interactionSizes);
 BENCHMARK(BM_pan_step)->Apply(interactionSizes);
 BENCHMARK(BM_box_zoom)->Apply(interactionSizes);
+BENCHMARK(BM_time_ticks_fastline)->Apply(paintSizes);

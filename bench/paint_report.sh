@@ -47,9 +47,9 @@ awk '
     printf "%s  %s\n", line, met ? "met" : "NOT MET"
   }
   END {
-    split("BM_paint_fastline BM_paint_polyline_all BM_paint_qcustomplot BM_paint_fastline_w2 BM_paint_fastline_w3 BM_paint_lineseries BM_pan_fastline BM_zoom_fastline BM_ticks_fastline BM_wheel_step BM_pan_step BM_box_zoom", b, " ")
-    split("fastline polyline_all qcustomplot w2 w3 lineseries pan zoom ticks wheel_step pan_step box_zoom", head, " ")
-    nb = 12
+    split("BM_paint_fastline BM_paint_polyline_all BM_paint_qcustomplot BM_paint_fastline_w2 BM_paint_fastline_w3 BM_paint_lineseries BM_pan_fastline BM_zoom_fastline BM_ticks_fastline BM_time_ticks_fastline BM_wheel_step BM_pan_step BM_box_zoom", b, " ")
+    split("fastline polyline_all qcustomplot w2 w3 lineseries pan zoom ticks timeticks wheel_step pan_step box_zoom", head, " ")
+    nb = 13
     split("2 1000 100000 1000000 5000000 10000000 50000000", sizes, " ")
     split("band smooth", shapes, " ")
     printf "\nms per frame, 600 x 400 (median of 3; wheel_step, pan_step, box_zoom: an event through the handlers and its frame)\n"
@@ -75,6 +75,7 @@ awk '
     goal("pan 50M / fastline 1M                 (<= 2)", "BM_pan_fastline", 50000000, "BM_paint_fastline", 1000000, "<=", 2)
     goal("zoom 50M / fastline 1M                (<= 2)", "BM_zoom_fastline", 50000000, "BM_paint_fastline", 1000000, "<=", 2)
     goal("ticks of both axes / fastline, 1M     (<= 0.05)", "BM_ticks_fastline", 1000000, "BM_paint_fastline", 1000000, "<=", 0.05)
+    goal("time and number ticks / fastline, 1M  (<= 0.05)", "BM_time_ticks_fastline", 1000000, "BM_paint_fastline", 1000000, "<=", 0.05)
     printf "\ninteraction, ms per step (goal in brackets)%11s %7s %7s\n", "", "band", "smooth"
     within("wheel step, 5M                        (<= 16 ms)", "BM_wheel_step", 5000000, 16)
     within("wheel step, 50M                       (<= 16 ms)", "BM_wheel_step", 50000000, 16)

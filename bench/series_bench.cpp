@@ -56,9 +56,11 @@ struct Window {
         for (int i = 0; i < 8; ++i)
             new QObject(&window);
     }
+    // Held as a load holds them, so that they go at once.
     void addSeries(int count) {
+        auto* holder = new TSeriesHolder(&window);
         for (int k = 0; k < count; ++k) {
-            auto* s = new TLineSeries(&window);
+            auto* s = new TLineSeries(holder);
             s->setParentChart(chart);
             s->AddXY(0, k);
         }

@@ -1,54 +1,35 @@
 #include "chart/destroyseries.h"
 
-#include <QChildEvent>
-#include <QCoreApplication>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
-#include "chart/paint/seriespainter.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 
-namespace {
-
-// An object's own list of children and its parent. Qt finds a child in its parent's list by a
-// scan when the child goes; one taken out of the list beforehand, its parent cleared, costs nothing
-// there.
-struct ObjectData : QObject {
-    static QObjectData& of(QObject* object) { return *(object->*(&ObjectData::d_ptr)); }
-};
-
-}  // namespace
-
-std::deque<TChartSeries*> TChart::detachAll() {
-    std::deque<TChartSeries*> series;
-    series.swap(series_);
-    lineCaches_.clear();
-    paletteInUse_ = {};
-    for (TChartSeries* s : series)
-        s->chart_ = nullptr;
-    resetView();  // as the last series' leaving does
-    seriesChanged();
-    return series;
-}
-
 void destroyAllSeries(TChart& chart) {
-    const std::deque<TChartSeries*> series = chart.detachAll();
+    const std::deque<TChartSeries*> series = chart.takeAllSeries();
 
-    const std::unordered_set<QObject*> doomed(series.begin(), series.end());
-    std::unordered_set<QObject*> owners;
+    // Which series go with their holder is settled before any is deleted.
+    std::unordered_map<QObject*, std::size_t> onChart;
     for (TChartSeries* s : series)
-        if (s->parent())
-            owners.insert(s->parent());
-    for (QObject* owner : owners)
-        ObjectData::of(owner).children.removeIf([&](QObject* c) { return doomed.contains(c); });
-    for (TChartSeries* s : series) {
-        QObject* owner = s->parent();
-        ObjectData::of(s).parent = nullptr;
-        // The owner hears of it as it would have from the series' own leaving.
-        if (owner) {
-            QChildEvent removed(QEvent::ChildRemoved, s);
-            QCoreApplication::sendEvent(owner, &removed);
+        if (qobject_cast<TSeriesHolder*>(s->parent()))
+            ++onChart[s->parent()];
+    std::vector<QObject*> wholeHolder(series.size(), nullptr);
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        QObject* const owner = series[i]->parent();
+        const auto found = onChart.find(owner);
+        if (found != onChart.end() &&
+            found->second == static_cast<std::size_t>(owner->children().size()))
+            wholeHolder[i] = owner;
+    }
+
+    // In chart order: a holder goes at its first series, taking the others with it.
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        if (wholeHolder[i] == nullptr) {
+            delete series[i];
+        } else if (const auto found = onChart.find(wholeHolder[i]); found != onChart.end()) {
+            onChart.erase(found);
+            delete wholeHolder[i];
         }
-        delete s;
     }
 }

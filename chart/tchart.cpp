@@ -18,8 +18,7 @@
 #include "chart/paint/chartpainter.h"
 #include "chart/paint/readout.h"
 #include "chart/paint/seriespainter.h"
-#include "chart/view/chartkeys.h"
-#include "chart/view/wheelzoom.h"
+#include "chart/view/autorange.h"
 
 // A click or the Tab key gives the focus, so that the keys reach the chart without a mouse.
 TChart::TChart(QWidget* parent) : QWidget(parent) {
@@ -28,28 +27,43 @@ TChart::TChart(QWidget* parent) : QWidget(parent) {
 
 TChart::~TChart() {
     // The series outlive their chart when their owner is destroyed later; they must not call back.
-    for (TChartSeries* s : series_)
-        s->chart_ = nullptr;
+    takeAllSeries();
 }
 
-void TChart::attach(TChartSeries* series) {
-    if (series->color_ == clDefault) {
-        const TColor c = choosePaletteColor(paletteInUse_, Color, BackWall.Color);
-        series->color_ = c;
-        series->pen_.Color = c;
+std::deque<TChartSeries*> TChart::takeAllSeries() {
+    std::deque<TChartSeries*> series;
+    series.swap(series_);
+    lineCaches_.clear();
+    paletteInUse_ = {};
+    takingAllSeries_ = true;
+    for (TChartSeries* s : series)
+        s->setParentChart(nullptr);
+    takingAllSeries_ = false;
+    resetView();  // as the last series' leaving does
+    seriesChanged();
+    return series;
+}
+
+void TChart::seriesAttached(TChartSeries& series) {
+    if (series.SeriesColor() == clDefault) {
+        // Counted in the palette as the series tells of its new colour.
+        series.setSeriesColor(choosePaletteColor(paletteInUse_, Color, BackWall.Color));
+    } else {
+        seriesColorChanged(clDefault, series.SeriesColor());
     }
-    seriesColorChanged(clDefault, series->color_);
-    series_.push_back(series);
+    series_.push_back(&series);
     seriesChanged();
 }
 
-void TChart::detach(TChartSeries* series) {
-    auto it = std::find(series_.begin(), series_.end(), series);
+void TChart::seriesDetached(TChartSeries& series) {
+    if (takingAllSeries_)
+        return;
+    auto it = std::find(series_.begin(), series_.end(), &series);
     if (it == series_.end())
         return;
     series_.erase(it);
-    lineCaches_.erase(series);
-    seriesColorChanged(series->color_, clDefault);
+    lineCaches_.erase(&series);
+    seriesColorChanged(series.SeriesColor(), clDefault);
     // The views shown belong to the data that has gone.
     if (series_.empty())
         resetView();
@@ -98,6 +112,13 @@ QString nameOr(const QString& name, QLatin1StringView fallback) {
 
 }  // namespace
 
+void TChart::setXAxisKind(AxisKind kind) {
+    if (kind == xKind_)
+        return;
+    xKind_ = kind;
+    update();
+}
+
 ChartScene TChart::scene() const {
     ChartScene scene{
         .look = {.Color = Color,
@@ -110,6 +131,7 @@ ChartScene TChart::scene() const {
         .y = leftAxisRange(),
         .separators = separators(),
         .valueText = valueText_,
+        .xKind = xKind_,
         .texts = &texts_,
     };
     scene.series.reserve(series_.size());
@@ -131,30 +153,54 @@ ChartScene TChart::scene() const {
     return scene;
 }
 
-std::optional<AxisRange> TChart::automaticBottomRange() const {
+namespace {
+
+// The range of the visible series' data along one axis; with every series hidden, of all of them,
+// so that the axes keep their scale and labels and the view can still be zoomed, restored and
+// taken back.
+template <typename SeriesList>
+std::optional<AxisRange> dataRange(const SeriesList& series,
+                                   std::optional<AxisRange> (*range)(const PointStore&)) {
     std::optional<AxisRange> r;
-    for (const TChartSeries* s : series_) {
-        if (s->Visible())
-            r = unite(r, finiteXRange(s->Points()));
+    bool anyVisible = false;
+    for (const TChartSeries* s : series) {
+        if (s->Visible()) {
+            anyVisible = true;
+            r = unite(r, range(s->Points()));
+        }
+    }
+    if (!anyVisible) {
+        for (const TChartSeries* s : series)
+            r = unite(r, range(s->Points()));
     }
     return r;
+}
+
+}  // namespace
+
+std::optional<AxisRange> TChart::automaticBottomRange() const {
+    return automaticRange(dataRange(series_, &finiteXRange));
 }
 
 std::optional<AxisRange> TChart::automaticLeftRange() const {
-    std::optional<AxisRange> r;
-    for (const TChartSeries* s : series_) {
-        if (s->Visible())
-            r = unite(r, finiteYRange(s->Points()));
-    }
-    return r;
+    return automaticRange(dataRange(series_, &finiteYRange));
+}
+
+std::optional<ChartView> TChart::automaticView() const {
+    const auto x = automaticBottomRange(), y = automaticLeftRange();
+    if (!x || !y)
+        return std::nullopt;
+    return ChartView{*x, *y};
 }
 
 std::optional<AxisRange> TChart::bottomAxisRange() const {
-    return view_ ? std::optional(view_->x) : automaticBottomRange();
+    const std::optional<ChartView>& view = interaction_.view();
+    return view ? std::optional(view->x) : automaticBottomRange();
 }
 
 std::optional<AxisRange> TChart::leftAxisRange() const {
-    return view_ ? std::optional(view_->y) : automaticLeftRange();
+    const std::optional<ChartView>& view = interaction_.view();
+    return view ? std::optional(view->y) : automaticLeftRange();
 }
 
 void TChart::zoomTo(const ChartView& view) {
@@ -163,48 +209,80 @@ void TChart::zoomTo(const ChartView& view) {
                         std::isfinite(view.y.Min) && std::isfinite(view.y.Max);
     if (!finite)
         return;
-    changeView(ChartView{ordered(view.x), ordered(view.y)}, Step::New);
+    interaction_.changeView(ChartView{ordered(view.x), ordered(view.y)},
+                            ChartInteraction::Step::New);
 }
 
 void TChart::restoreAutomaticAxes() {
-    changeView(std::nullopt, Step::New);
+    interaction_.changeView(std::nullopt, ChartInteraction::Step::New);
 }
 
 void TChart::resetView() {
-    cancelDrag();
-    view_.reset();
-    history_.clear();
-    forgetLastStep();
+    interaction_.reset();
     update();
-}
-
-// The next wheel turn or key starts a step of its own.
-void TChart::forgetLastStep() {
-    lastWheelAt_.reset();
-    lastKey_ = 0;
 }
 
 void TChart::zoomBack() {
-    view_ = history_.back();
-    forgetLastStep();
+    interaction_.goBack();
     update();
 }
 
-std::optional<ChartView> TChart::shownView() const {
-    const auto x = bottomAxisRange(), y = leftAxisRange();
-    if (!x || !y)
-        return std::nullopt;
-    return ChartView{*x, *y};
+// Shows or hides the series of the legend row under the mouse.
+void TChart::clickLegend(const ChartLayout& layout, QPointF at) {
+    if (const auto row = legendRowAt(layout, at)) {
+        TChartSeries* s = series_[layout.legendRows[*row].entry.series];
+        s->setVisible(!s->Visible());
+    }
 }
 
-void TChart::changeView(const std::optional<ChartView>& view, Step step) {
-    forgetLastStep();
-    if (view_ == view)
+// The cursor the chart had before a pan showed the closed hand comes back after it.
+void TChart::showPanCursor(bool shown) {
+    if (shown) {
+        cursorBeforePan_ = testAttribute(Qt::WA_SetCursor) ? std::optional(cursor()) : std::nullopt;
+        setCursor(Qt::ClosedHandCursor);
+        handShown_ = true;
         return;
-    if (step == Step::New)
-        history_.leave(view_);
-    view_ = view;
-    update();
+    }
+    if (!handShown_)
+        return;
+    if (cursorBeforePan_) {
+        setCursor(*cursorBeforePan_);
+    } else {
+        unsetCursor();
+    }
+    cursorBeforePan_.reset();
+    handShown_ = false;
+}
+
+// The mouse, the wheel and the keys go to the interaction.
+void TChart::mousePressEvent(QMouseEvent* event) {
+    interaction_.press(*event);
+}
+
+void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    interaction_.doubleClick(*event);
+}
+
+void TChart::mouseMoveEvent(QMouseEvent* event) {
+    interaction_.move(*event);
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent* event) {
+    interaction_.release(*event);
+}
+
+void TChart::wheelEvent(QWheelEvent* event) {
+    interaction_.wheel(*event);
+}
+
+void TChart::keyPressEvent(QKeyEvent* event) {
+    if (!interaction_.key(*event))
+        QWidget::keyPressEvent(event);
+}
+
+void TChart::keyReleaseEvent(QKeyEvent* event) {
+    interaction_.keyRelease(*event);
+    QWidget::keyReleaseEvent(event);
 }
 
 ChartLayout TChart::layoutFor(const QRect& bounds) const {
@@ -228,8 +306,9 @@ void TChart::paintEvent(QPaintEvent*) {
     try {
         QPainter painter(this);
         paint(painter, rect());
-        if (drag_ && drag_->kind() == ChartDrag::Kind::Box)
-            paintRubberBand(painter, Color, drag_->box());
+        const std::optional<ChartDrag>& drag = interaction_.drag();
+        if (drag && drag->kind() == ChartDrag::Kind::Box)
+            paintRubberBand(painter, Color, drag->box());
         if (hasFocus())
             paintFocusFrame(painter, rect(), palette().color(QPalette::Highlight));
     } catch (const std::bad_alloc&) {
@@ -278,7 +357,8 @@ void TChart::ranOutOfMemory() {
 bool TChart::showReadout(const QHelpEvent& event) {
     const ChartScene s = scene();
     const ChartLayout& layout = layouts_.layout(s, rect());
-    const auto point = !drag_ ? pointNear(s, layout.mapping, event.pos()) : std::nullopt;
+    const auto point =
+        !interaction_.drag() ? pointNear(s, layout.mapping, event.pos()) : std::nullopt;
     if (!point) {
         QToolTip::hideText();
         return false;
@@ -287,6 +367,6 @@ bool TChart::showReadout(const QHelpEvent& event) {
     return true;
 }
 
-void TChart::copyPicture() const {
+void TChart::copyPicture() {
     QGuiApplication::clipboard()->setImage(picture());
 }

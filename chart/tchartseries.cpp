@@ -4,7 +4,16 @@
 #include <cmath>
 
 #include "chart/data/segmentcolor.h"
+#include "chart/serieshost.h"
 #include "chart/tchart.h"
+
+namespace {
+
+SeriesHost& hostOf(TChart& chart) {
+    return chart;
+}
+
+}  // namespace
 
 TChartSeries::TChartSeries(QObject* owner) : QObject(owner) {
     x_.Name = QStringLiteral("X");
@@ -19,11 +28,12 @@ TChartSeries::~TChartSeries() {
 void TChartSeries::setParentChart(TChart* chart) {
     if (chart == chart_)
         return;
-    if (chart_)
-        chart_->detach(this);
+    TChart* const old = chart_;
     chart_ = chart;
+    if (old)
+        hostOf(*old).seriesDetached(*this);
     if (chart_)
-        chart_->attach(this);
+        hostOf(*chart_).seriesAttached(*this);
 }
 
 PointStore::Placement TChartSeries::placement() const {
@@ -70,7 +80,7 @@ void TChartSeries::Clear() {
 
 void TChartSeries::setSeriesColor(TColor color) {
     if (chart_)
-        chart_->seriesColorChanged(color_, color);
+        hostOf(*chart_).seriesColorChanged(color_, color);
     color_ = color;
     pen_.Color = color;
     changed();
@@ -99,5 +109,5 @@ TColor TChartSeries::SegmentColor(std::size_t i) const {
 
 void TChartSeries::changed() {
     if (chart_)
-        chart_->seriesChanged();
+        hostOf(*chart_).seriesChanged();
 }

@@ -106,7 +106,6 @@ class TChartSeries : public QObject {
     explicit TChartSeries(QObject* owner);
 
   private:
-    friend class TChart;
     PointStore::Placement placement() const;
     void changed();
 

@@ -8,9 +8,10 @@
 namespace chartfile {
 
 // Where a reader of chart data puts what it reads, in file order, so that the readers know
-// nothing of what shows the columns. A reader calls begin() once it knows its columns, then
-// append() for each run of lines, and clear() when what it gave must go again (a stopped read,
-// or one that ran out of memory).
+// nothing of what shows the columns. A reader calls clear() before it opens its file, so that
+// what the sink held goes even when the file cannot be read; begin() once it knows its columns,
+// then append() for each run of lines, and clear() again when what it gave must go (a stopped
+// read, or one that ran out of memory).
 class ColumnSink {
   public:
     virtual ~ColumnSink() = default;

@@ -3,33 +3,27 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <new>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "chart/destroyseries.h"
-#include "chart/tchart.h"
-#include "chart/tchartseries.h"
+#include "chartfile/columnsink.h"
+#include "chartfile/errors.h"
 #include "chartfile/linecolumns.h"
 #include "chartfile/loadprogress.h"
-#include "chartfile/numbertext/errors.h"
+#include "chartfile/numbertext/numbertext.h"
 #include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textwindows.h"
 
 namespace chartfile {
 
 namespace {
-
-void createSeries(TChart& chart, QObject* owner, int count) {
-    for (int k = 0; k < count; ++k) {
-        auto* series = new TLineSeries(owner);
-        series->setParentChart(&chart);
-        chart.Series(k)->Clear();
-    }
-}
 
 // Four pieces per thread evens out their differences; too small a piece costs more to append
 // than it saves.
@@ -61,11 +55,12 @@ struct Window {
     std::span<const LineColumns> pieces() const { return std::span(columns).first(count); }
 };
 
-// What the threads taking windows apart share with the loop that appends them: the bytes taken
-// apart so far, and whether the load has been stopped, after which no piece is taken apart.
+// What the threads reading and taking windows apart share with the loop that appends them: the
+// bytes taken apart so far, and whether the load has been stopped, after which nothing more is
+// read or taken apart.
 struct TakingApart {
     std::atomic<std::size_t> bytes{0};
-    std::atomic<bool> stopped{false};
+    std::stop_source stop;
 };
 
 // Cuts the window into pieces and takes them apart side by side.
@@ -81,7 +76,7 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     if (out.columns.size() < out.count)
         out.columns.resize(out.count);
     parallelFor(out.count, pieces.threads, [&](std::size_t i) {
-        if (shared.stopped.load(std::memory_order_relaxed))
+        if (shared.stop.stop_requested())
             return;
         takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
                   out.columns[i]);
@@ -89,25 +84,24 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     });
 }
 
-// Appends the pieces' points in file order, stopping where the sequential reading would have.
-// Returns false once the text has ended.
-bool appendInOrder(TChart& chart, std::span<const LineColumns> pieces) {
+// Hands the pieces' values to the sink in file order, stopping where the sequential reading would
+// have. A NUL needs no stop here: the text windows end at it, so the piece it ends is the file's
+// last.
+void appendInOrder(ColumnSink& sink, std::span<const LineColumns> pieces,
+                   std::vector<std::span<const double>>& ys) {
     for (const LineColumns& piece : pieces) {
-        for (int k = 0; k < piece.series(); ++k) {
-            const std::span<const double> ys = piece.ys(k);
-            chart.Series(k)->AddXYs(piece.xs().first(ys.size()), ys, static_cast<TColor>(255 + k));
-        }
+        ys.resize(static_cast<std::size_t>(piece.series()));
+        for (int k = 0; k < piece.series(); ++k)
+            ys[static_cast<std::size_t>(k)] = piece.ys(k);
+        sink.append(piece.xs(), ys);
         if (piece.error)
             std::rethrow_exception(piece.error);
-        if (piece.textEnded)
-            return false;
     }
-    return true;
 }
 
-// Room in every series for the points of the whole file, estimated from the first window, so that
-// the series need not grow by copies. The room reserved but not filled takes no memory pages.
-void reserveSeries(TChart& chart, const Window& first, std::size_t fileSize) {
+// Room in every column for the lines of the whole file, estimated from the first window, so that
+// the columns need not grow by copies. The room reserved but not filled takes no memory pages.
+void reserveColumns(ColumnSink& sink, const Window& first, std::size_t fileSize) {
     std::size_t lines = 0;
     for (const LineColumns& piece : first.pieces())
         lines += piece.xs().size();
@@ -115,66 +109,96 @@ void reserveSeries(TChart& chart, const Window& first, std::size_t fileSize) {
         return;
     const double estimate = static_cast<double>(lines) * 1.02 * static_cast<double>(fileSize) /
                             static_cast<double>(first.bytes);
-    for (int k = 0; k < chart.SeriesCount(); ++k)
-        chart.Series(k)->reserve(static_cast<std::size_t>(estimate));
+    sink.reserve(static_cast<std::size_t>(estimate));
 }
 
-// Every append has a cost of its own, which many series of few points each would pay for every
+// Every append has a cost of its own, which many columns of few lines each would pay for every
 // piece: pieces of few lines are joined first.
-bool appendWindow(TChart& chart, const Window& window, LineColumns& joined) {
+void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined,
+                  std::vector<std::span<const double>>& ys) {
     const std::span<const LineColumns> pieces = window.pieces();
     constexpr std::size_t fewLines = 1024;
     std::size_t lines = 0;
     for (const LineColumns& piece : pieces)
         lines += piece.xs().size();
-    if (pieces.size() == 1 || lines / pieces.size() >= fewLines)
-        return appendInOrder(chart, pieces);
-    joined.join(pieces);
-    return appendInOrder(chart, std::span(&joined, 1));
+    if (pieces.size() == 1 || lines / pieces.size() >= fewLines) {
+        appendInOrder(sink, pieces, ys);
+    } else {
+        joined.join(pieces);
+        appendInOrder(sink, std::span(&joined, 1), ys);
+    }
 }
 
-// Waits for the window being taken apart ahead, telling the progress of it every few hundredths
-// of a second. False once the progress asks to stop; the window is waited for all the same, as
-// it reads the file.
+// Waits for the work ahead (opening the file, or a window being read and taken apart), telling
+// the progress of it every few hundredths of a second. False once the progress asks to stop; the
+// work is waited for all the same, as it reads the file, but it soon ends, and whatever it ran
+// into counts no more.
 bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& shared,
                std::size_t total) {
     bool going = progress == nullptr || progress->keepGoing(shared.bytes, total);
     while (going && progress != nullptr &&
            ahead.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout)
         going = progress->keepGoing(shared.bytes, total);
-    shared.stopped = !going;
-    ahead.get();
-    return going;
+    if (going) {
+        ahead.get();
+        return true;
+    }
+    shared.stop.request_stop();
+    try {
+        ahead.get();
+    } catch (...) {
+    }
+    return false;
 }
 
-// Fills the chart from the file; false when the progress stopped it.
-bool loadSeries(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
-                const LoadPieces& pieces, LoadProgress* progress) {
-    TextWindows file(fileName, pieces.windowBytes);
-    const std::string_view text = file.next();
+// A first line cut at the bound: the value that reaches past it, as far as it was read.
+[[noreturn]] void firstLineTooLong(std::string_view line, std::size_t bound) {
+    line = line.substr(0, bound);
+    const std::size_t space = line.rfind(' ');
+    notANumber(space == std::string_view::npos ? line : line.substr(space + 1));
+}
+
+// Fills the sink from the file; false when the progress stopped it.
+bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
+                 const LoadPieces& pieces, LoadProgress* progress) {
+    TakingApart shared;
+    // Waiting for another program's lock and reading a long first line take their time too: they
+    // run beside the progress, so that the window is drawn and the load can be stopped meanwhile.
+    std::optional<TextWindows> file;
+    std::string_view text;
+    std::future<void> opening = std::async(std::launch::async, [&] {
+        file.emplace(fileName, pieces.windowBytes, shared.stop.get_token());
+        text = file->next(pieces.longestFirstLine);
+    });
+    // Nothing is in the sink yet, of the size the file's name has now.
+    std::error_code noSize;
+    const std::uintmax_t named = std::filesystem::file_size(fileName, noSize);
+    if (!waitAhead(opening, progress, shared, noSize ? 0 : static_cast<std::size_t>(named)))
+        return false;
+    if (file->lineTooLong())
+        firstLineTooLong(text, pieces.longestFirstLine);
     // The first window holds the first line whole. A NUL first ends the text before any line.
     if (text.empty() || text[0] == '\0')
         throw EStringListError("List index out of bounds (0)");
     const int series = seriesCount(text.substr(0, lineEnd(text, 0)));
-    createSeries(chart, owner, series);
+    sink.begin(std::vector<std::string>(static_cast<std::size_t>(series)));
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
-    TakingApart shared;
     const auto takeApart = [&](std::string_view window, Window& out) {
         takeWindow(window, series, decimalSeparator, pieces, shared, out);
     };
     takeApart(text, windows[0]);
-    reserveSeries(chart, windows[0], file.fileSize());
+    reserveColumns(sink, windows[0], file->fileSize());
     LineColumns joined;
+    std::vector<std::span<const double>> ys;
     for (int now = 0;; now ^= 1) {
         Window& next = windows[now ^ 1];
-        // The next window is read and taken apart while this one's points are appended. Leaving
+        // The next window is read and taken apart while this one's values are appended. Leaving
         // early waits for it.
-        std::future<void> ahead = std::async([&] { takeApart(file.next(), next); });
-        if (!appendWindow(chart, windows[now], joined))
-            return true;
-        if (!waitAhead(ahead, progress, shared, file.fileSize()))
+        std::future<void> ahead = std::async([&] { takeApart(file->next(), next); });
+        appendWindow(sink, windows[now], joined, ys);
+        if (!waitAhead(ahead, progress, shared, file->fileSize()))
             return false;
         if (next.pieces().empty())
             return true;
@@ -183,21 +207,21 @@ bool loadSeries(TChart& chart, QObject* owner, const std::string& fileName, char
 
 }  // namespace
 
-void loadChart(TChart& chart, QObject* owner, const std::string& fileName, char decimalSeparator,
+void loadChart(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
                const LoadPieces& pieces, LoadProgress* progress) {
-    // The old series go before the file is even opened, so a failed load leaves the chart empty.
-    destroyAllSeries(chart);
+    // What the sink held goes before the file is even opened, so a failed load leaves it empty.
+    sink.clear();
     bool finished = false;
     try {
-        finished = loadSeries(chart, owner, fileName, decimalSeparator, pieces, progress);
+        finished = loadColumns(sink, fileName, decimalSeparator, pieces, progress);
     } catch (const std::bad_alloc&) {
-        // What was loaded could not be drawn either: its memory goes back and the chart is empty.
-        destroyAllSeries(chart);
+        // What was loaded could not be shown either: its memory goes back and the sink is empty.
+        sink.clear();
         throw EOutOfMemory("Out of memory while loading \"" + fileName + "\".");
     }
     // A stopped load leaves nothing half done.
     if (!finished)
-        destroyAllSeries(chart);
+        sink.clear();
 }
 
 }  // namespace chartfile

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "chart/tchart.h"
-#include "chart/tchartseries.h"
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textfile.h"
@@ -18,14 +16,9 @@ namespace {
 // Lines per block of text formatted on one thread.
 constexpr std::size_t blockLines = 16384;
 
-struct Columns {
-    std::span<const double> xs;
-    std::vector<std::span<const double>> ys;
-};
-
-// Lines [from, to): the X of the first series, then the Y of every series, each value followed by
-// one space, each line by CR LF.
-std::string formatLines(const Columns& columns, std::size_t from, std::size_t to,
+// Lines [from, to): the X, then the Y of every column, each value followed by one space, each
+// line by CR LF.
+std::string formatLines(const ChartColumns& columns, std::size_t from, std::size_t to,
                         char decimalSeparator) {
     std::string text;
     const std::size_t lineBound = (columns.ys.size() + 1) * (maxNumberTextSize + 1) + 2;
@@ -35,7 +28,7 @@ std::string formatLines(const Columns& columns, std::size_t from, std::size_t to
         out = writeNumber(columns.xs[i], decimalSeparator, out);
         *out++ = ' ';
         for (const std::span<const double> y : columns.ys) {
-            // All series are filled alike; one that is shorter has no value to give here.
+            // All columns are filled alike; one that is shorter has no value to give here.
             if (i < y.size()) {
                 out = writeNumber(y[i], decimalSeparator, out);
                 *out++ = ' ';
@@ -50,14 +43,8 @@ std::string formatLines(const Columns& columns, std::size_t from, std::size_t to
 
 }  // namespace
 
-void saveChart(const TChart& chart, const std::string& fileName, char decimalSeparator) {
-    // A chart without series has no points to save: an empty file, not a crash.
-    const std::size_t count = chart.SeriesCount() > 0 ? chart.Series(0)->Count() : 0;
-    Columns columns{count > 0 ? chart.Series(0)->XValues().values() : std::span<const double>(),
-                    {}};
-    for (int k = 0; k < chart.SeriesCount(); ++k)
-        columns.ys.push_back(chart.Series(k)->YValues().values());
-
+void saveChart(const ChartColumns& columns, const std::string& fileName, char decimalSeparator) {
+    const std::size_t count = columns.xs.size();
     std::vector<std::string> blocks((count + blockLines - 1) / blockLines);
     parallelFor(blocks.size(), 0, [&](std::size_t b) {
         blocks[b] = formatLines(columns, b * blockLines, std::min(count, (b + 1) * blockLines),

@@ -1,13 +1,20 @@
 #pragma once
 
+#include <span>
 #include <string>
-
-class TChart;
+#include <vector>
 
 namespace chartfile {
 
-// Writes the chart's points to the file, one line per point index of the first series: its X, then
-// the Y of every series, each value followed by one space.
-void saveChart(const TChart& chart, const std::string& fileName, char decimalSeparator);
+// What Save writes: the X of every line and, per column, its Y values.
+struct ChartColumns {
+    std::span<const double> xs;
+    std::vector<std::span<const double>> ys;
+};
+
+// Writes one line per X: the X, then the Y of every column at that line, each value in the number
+// text followed by one space, each line by CR LF. A column shorter than xs has no value to give in
+// the lines beyond it.
+void saveChart(const ChartColumns& columns, const std::string& fileName, char decimalSeparator);
 
 }  // namespace chartfile

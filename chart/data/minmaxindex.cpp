@@ -105,9 +105,14 @@ std::optional<MinMaxIndex::Extremes> MinMaxIndex::extremes(std::span<const doubl
     return head.at;
 }
 
+// A series of fewer values than a block has nothing to index: no level is made for it, as a chart
+// may hold a great many short series.
 void MinMaxIndex::append(std::span<const double> ys) {
-    if (levels_.empty())
+    if (levels_.empty()) {
+        if (ys.size() < kBlock)
+            return;
         levels_.emplace_back();
+    }
     // Each finished block goes into the entry above it at every level.
     for (std::size_t b = levels_[0].size() << kBlockBits; b + kBlock <= ys.size(); b += kBlock) {
         const Summary e = scanValues(ys, b, b + kBlock);
@@ -125,8 +130,11 @@ void MinMaxIndex::append(std::span<const double> ys) {
 }
 
 void MinMaxIndex::rebuildFrom(std::span<const double> ys, std::size_t from) {
-    if (levels_.empty())
+    if (levels_.empty()) {
+        if (ys.size() < kBlock)
+            return;
         levels_.emplace_back();
+    }
     std::vector<Summary>& bottom = levels_[0];
     std::size_t slot = std::min(from >> kBlockBits, bottom.size());
     bottom.resize(slot);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "chart/data/pointstore.h"
@@ -25,7 +26,7 @@ bool PointStore::holdsBack(std::span<const double> xs, Placement placement) cons
         return false;
     if (std::any_of(xs.begin(), xs.end(), [](double x) { return std::isnan(x); }))
         return false;
-    if (!heldRuns_.empty())
+    if (held_)
         return true;
     const bool goesLast = xs_.empty() || !(xs.front() < xs_.back());
     return !(goesLast && std::is_sorted(xs.begin(), xs.end()));
@@ -57,36 +58,36 @@ void PointStore::holdBack(std::span<const double> xs, std::span<const double> ys
             ys_.push_back(ys[i]);
         }
     }
-    if (heldRuns_.empty()) {
-        heldColor_ = color;
-        heldColors_.clear();
-    } else if (heldColors_.empty() && color != heldColor_) {
-        heldColors_.assign(start - heldRuns_.front(), heldColor_);
+    if (!held_) {
+        held_ = std::make_unique<Held>();
+        held_->color = color;
+    } else if (held_->colors.empty() && color != held_->color) {
+        held_->colors.assign(start - held_->runs.front(), held_->color);
     }
-    if (!heldColors_.empty())
-        heldColors_.insert(heldColors_.end(), n, color);
-    heldRuns_.push_back(start);
+    if (!held_->colors.empty())
+        held_->colors.insert(held_->colors.end(), n, color);
+    held_->runs.push_back(start);
     // No run is held beside a shorter one before it: a point takes part in O(log n) merges.
-    while (heldRuns_.size() >= 2 &&
-           heldRuns_[heldRuns_.size() - 1] - heldRuns_[heldRuns_.size() - 2] <=
-               xs_.size() - heldRuns_.back())
+    while (held_->runs.size() >= 2 &&
+           held_->runs[held_->runs.size() - 1] - held_->runs[held_->runs.size() - 2] <=
+               xs_.size() - held_->runs.back())
         mergeLastHeldRuns();
 }
 
 TColor PointStore::heldColor(std::size_t i) const {
-    return heldColors_.empty() ? heldColor_ : heldColors_[i - heldRuns_.front()];
+    return held_->colors.empty() ? held_->color : held_->colors[i - held_->runs.front()];
 }
 
 // The last two held runs become one, the earlier run's points first on equal X.
 void PointStore::mergeLastHeldRuns() const {
-    const std::size_t from = heldRuns_[heldRuns_.size() - 2], mid = heldRuns_.back();
-    const std::size_t end = xs_.size(), base = heldRuns_.front();
-    const bool colors = !heldColors_.empty();
+    const std::size_t from = held_->runs[held_->runs.size() - 2], mid = held_->runs.back();
+    const std::size_t end = xs_.size(), base = held_->runs.front();
+    const bool colors = !held_->colors.empty();
     const std::vector<double> leftX(xs_.begin() + offset(from), xs_.begin() + offset(mid));
     const std::vector<double> leftY(ys_.begin() + offset(from), ys_.begin() + offset(mid));
     const std::vector<TColor> leftC =
-        colors ? std::vector<TColor>(heldColors_.begin() + offset(from - base),
-                                     heldColors_.begin() + offset(mid - base))
+        colors ? std::vector<TColor>(held_->colors.begin() + offset(from - base),
+                                     held_->colors.begin() + offset(mid - base))
                : std::vector<TColor>();
     std::size_t i = 0, j = mid, out = from;
     for (; i < leftX.size(); ++out) {
@@ -94,32 +95,31 @@ void PointStore::mergeLastHeldRuns() const {
             xs_[out] = xs_[j];
             ys_[out] = ys_[j];
             if (colors)
-                heldColors_[out - base] = heldColors_[j - base];
+                held_->colors[out - base] = held_->colors[j - base];
             ++j;
         } else {
             xs_[out] = leftX[i];
             ys_[out] = leftY[i];
             if (colors)
-                heldColors_[out - base] = leftC[i];
+                held_->colors[out - base] = leftC[i];
             ++i;
         }
     }
-    heldRuns_.pop_back();
+    held_->runs.pop_back();
 }
 
 // Merges every held point in among those in place, from the back, so that the points in place
 // below the lowest held X do not move.
 void PointStore::settleHeld() const {
-    while (heldRuns_.size() > 1)
+    while (held_->runs.size() > 1)
         mergeLastHeldRuns();
-    const std::size_t placed = heldRuns_.front(), end = xs_.size();
+    const std::size_t placed = held_->runs.front(), end = xs_.size();
     if (placed == 0 || !(xs_[placed] < xs_[placed - 1])) {
         // Already where they belong: only their colours and the index are to be added.
         for (std::size_t i = placed; i < end; ++i)
             if (i == placed || heldColor(i) != heldColor(i - 1))
                 appendRun(i, heldColor(i));
-        heldRuns_.clear();
-        heldColors_.clear();
+        held_.reset();
         index_.append(ys_);
         return;
     }
@@ -159,7 +159,6 @@ void PointStore::settleHeld() const {
                 runs_.end());
     for (auto r = backRuns.rbegin(); r != backRuns.rend(); ++r)
         appendRun(r->start, r->color);
-    heldRuns_.clear();
-    heldColors_.clear();
+    held_.reset();
     index_.rebuildFrom(ys_, out);
 }

@@ -33,9 +33,8 @@ void PointStore::Coordinate::take(std::span<const double> values) {
     this->nans += nans;
     if (nans == values.size())
         return;
-    min = hasBounds ? std::min(min, lo) : lo;
-    max = hasBounds ? std::max(max, hi) : hi;
-    hasBounds = true;
+    min = std::min(min, lo);
+    max = std::max(max, hi);
 }
 
 void PointStore::Coordinate::take(double v) {
@@ -46,13 +45,12 @@ void PointStore::Coordinate::take(double v) {
             return;
         }
     }
-    min = hasBounds && min < v ? min : v;
-    max = hasBounds && max > v ? max : v;
-    hasBounds = true;
+    min = min < v ? min : v;
+    max = max > v ? max : v;
 }
 
 std::optional<PointStore::Bounds> PointStore::Coordinate::bounds() const {
-    if (!hasBounds)
+    if (!(min <= max))
         return std::nullopt;
     return Bounds{min, max};
 }
@@ -173,8 +171,7 @@ void PointStore::clear() {
     std::vector<double>().swap(xs_);
     std::vector<double>().swap(ys_);
     std::vector<ColorRun>().swap(runs_);
-    std::vector<std::size_t>().swap(heldRuns_);
-    std::vector<TColor>().swap(heldColors_);
+    held_.reset();
     x_ = {};
     y_ = {};
     index_.clear();

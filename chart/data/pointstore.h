@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -74,9 +76,9 @@ class PointStore {
     void clear();
 
   private:
+    // No bounds while min > max, as before the first number.
     struct Coordinate {
-        double min = 0, max = 0;
-        bool hasBounds = false;
+        double min = INFINITY, max = -INFINITY;
         std::size_t nonFinite = 0, nans = 0;
         void take(double v);
         void take(std::span<const double> values);
@@ -93,20 +95,24 @@ class PointStore {
     void holdBack(std::span<const double> xs, std::span<const double> ys, TColor color);
     void mergeLastHeldRuns() const;
     void settle() const {
-        if (!heldRuns_.empty())
+        if (held_)
             settleHeld();
     }
     void settleHeld() const;
     TColor heldColor(std::size_t i) const;
 
-    // Points from heldRuns_.front() on are held back, in runs sorted by X that start at the
-    // positions heldRuns_ lists; the points before them are in place. Reading merges them in.
+    // Points from held_->runs.front() on are held back, in runs sorted by X that start at the
+    // positions runs lists; the points before them are in place. Reading merges them in. Kept
+    // apart, and only while points are held back, as a chart may hold a great many small stores.
+    struct Held {
+        std::vector<std::size_t> runs;
+        // One per held point, empty while they all have `color`.
+        std::vector<TColor> colors;
+        TColor color = clDefault;
+    };
     mutable std::vector<double> xs_, ys_;
     mutable std::vector<ColorRun> runs_;  // of the points in place
-    mutable std::vector<std::size_t> heldRuns_;
-    // One per held point, empty while they all have heldColor_.
-    mutable std::vector<TColor> heldColors_;
-    mutable TColor heldColor_ = clDefault;
+    mutable std::unique_ptr<Held> held_;
     Coordinate x_, y_;
     mutable MinMaxIndex index_;
     std::uint64_t version_ = 0;

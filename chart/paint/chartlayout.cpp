@@ -140,14 +140,15 @@ double bottomLabelHeight(const AxisText& text, const TChartAxis& axis, const Axi
     return text.acrossExtent(ticks);
 }
 
-// The ticks of an axis `length` pixels long.
-AxisTicks chooseTicks(const AxisText& text, const ChartScene& scene, std::optional<AxisRange> range,
-                      double length) {
+// The ticks of an axis `length` pixels long, its labels measured in this text (the scored choice
+// of chart/scale, through chooseAxisTicks).
+AxisTicks ticksAlong(const AxisText& text, const ChartScene& scene, std::optional<AxisRange> range,
+                     double length, AxisKind kind = AxisKind::Number) {
     if (!range || length <= 0)
         return {};
     return chooseAxisTicks(
         *range, length, [&](const QString& label) { return text.alongExtent(label); },
-        scene.separators, scene.valueText);
+        scene.separators, scene.valueText, kind);
 }
 
 // A line of text for the ticks' factor and offset, where the axis has them.
@@ -243,7 +244,7 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
     // Turned left labels are as wide as a line is high, whatever their text: then the guess holds.
     const int plotLeftGuess = plotLeftFor(leftText.extent(QStringLiteral("0")).across);
     const AxisTicks bottomFirst =
-        chooseTicks(bottomText, scene, scene.x, plotRight - plotLeftGuess);
+        ticksAlong(bottomText, scene, scene.x, plotRight - plotLeftGuess, scene.xKind);
     const int plotBottom = static_cast<int>(std::floor(
         bounds.bottom() - kMargin - titleHeight(texts, look.BottomAxis.Title) -
         scaleLineHeight(bottomText, bottomFirst) -
@@ -251,12 +252,12 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
     // The left labels' width sets where the plot starts; their factor and offset need a line
     // above it.
     AxisLayout left{.settings = look.LeftAxis, .vertical = true};
-    left.ticks = chooseTicks(leftText, scene, scene.y, plotBottom - plotTop);
+    left.ticks = ticksAlong(leftText, scene, scene.y, plotBottom - plotTop);
     const int scaleTop =
         static_cast<int>(std::ceil(bounds.top() + kMargin + leftText.height() + kGap));
     if (!left.ticks.scale.isEmpty() && plotTop < scaleTop) {
         plotTop = scaleTop;
-        left.ticks = chooseTicks(leftText, scene, scene.y, plotBottom - plotTop);
+        left.ticks = ticksAlong(leftText, scene, scene.y, plotBottom - plotTop);
     }
     const double leftAcross = left.ticks.values.empty() ? 0 : leftText.acrossExtent(left.ticks);
     const int plotLeft = plotLeftFor(leftAcross);
@@ -271,7 +272,7 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
                       .line = QLine(l.plot.bottomLeft(), l.plot.bottomRight())};
     bottom.ticks = plotLeft == plotLeftGuess
                        ? bottomFirst
-                       : chooseTicks(bottomText, scene, scene.x, l.plot.width() - 1);
+                       : ticksAlong(bottomText, scene, scene.x, l.plot.width() - 1, scene.xKind);
     left.line = QLine(l.plot.topLeft(), l.plot.bottomLeft());
     const double labelTop = l.plot.bottom() + 1 + bottomTicks + kGap;
     layOutBottomAxis(bottom, bottomText, l, labelTop);

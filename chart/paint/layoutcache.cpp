@@ -13,7 +13,7 @@ const ChartLayout& LayoutCache::layout(const ChartScene& scene, const QRect& bou
         layout_ = layOutChart(scene, bounds);
         return layout_;
     }
-    Key key{bounds, scene.look, scene.x, scene.y, scene.separators, {}};
+    Key key{bounds, scene.look, scene.x, scene.y, scene.separators, scene.xKind, {}};
     key.series.reserve(scene.series.size());
     for (const SceneSeries& s : scene.series) {
         key.series.push_back(

@@ -34,6 +34,7 @@ class LayoutCache {
         ChartLook look;
         std::optional<AxisRange> x, y;
         NumberSeparators separators;
+        AxisKind xKind;
         std::vector<SeriesKey> series;
         bool operator==(const Key&) const = default;
     };

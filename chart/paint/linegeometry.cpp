@@ -286,10 +286,13 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
 }
 
 // The device pixels of the plot and a margin beyond which no pen reaches into it: lines are cut
-// there.
+// there. Cut at the plot, they end where the axes' ranges end.
 QRectF deviceClip(const LineTarget& target) {
     const QRect& plot = target.mapping.plot();
     const qreal dpr = target.dpr;
+    if (target.cutAtPlot)
+        return QRectF(QPointF(plot.left(), plot.top()) * dpr,
+                      QPointF(plot.right(), plot.bottom()) * dpr);
     const qreal margin = (target.penWidth + 2) * dpr;
     return QRectF(plot.left() * dpr, plot.top() * dpr, plot.width() * dpr, plot.height() * dpr)
         .adjusted(-margin, -margin, margin, margin);

@@ -31,6 +31,9 @@ struct LineTarget {
     qreal dpr = 1;
     int penWidth = 1;
     bool solid = true;  // dashed lines are never filled as spans
+    // Lines end at the plot's edges, for a device that keeps no clip; else a pen's width beyond,
+    // where the painter's clip cuts them.
+    bool cutAtPlot = false;
 };
 
 // Consecutive points [first, last] (indices) whose segments share one colour, all finite.

@@ -1,6 +1,7 @@
 #include "chart/paint/readout.h"
 
 #include "chart/data/nearestpoint.h"
+#include "chart/scale/localcalendar.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ std::optional<SeriesPoint> pointNear(const ChartScene& scene, const ChartMapping
 
 QString readoutText(const ChartScene& scene, SeriesPoint p) {
     const SceneSeries& s = scene.series[static_cast<std::size_t>(p.series)];
-    return s.name() + QLatin1Char('\n') + valueLine(s.xName, s.points->xs()[p.index], scene) +
-           QLatin1Char('\n') + valueLine(s.yName, s.points->ys()[p.index], scene);
+    const double x = s.points->xs()[p.index];
+    const QString xLine =
+        scene.xKind == AxisKind::Time
+            ? s.xName + QStringLiteral(": ") + QString::fromStdString(localDateTimeText(x))
+            : valueLine(s.xName, x, scene);
+    return s.name() + QLatin1Char('\n') + xLine + QLatin1Char('\n') +
+           valueLine(s.yName, s.points->ys()[p.index], scene);
 }

@@ -23,5 +23,6 @@ struct SeriesPoint {
 std::optional<SeriesPoint> pointNear(const ChartScene& scene, const ChartMapping& m, QPointF at);
 
 // Three lines: the series' name as the legend gives it, then its X and its Y as the scene's value
-// text writes them with the chart's decimal separator.
+// text writes them with the chart's decimal separator; on a time axis X is its local date and
+// time to the millisecond ("2026-12-25 14:05:30.250").
 QString readoutText(const ChartScene& scene, SeriesPoint p);

@@ -8,6 +8,7 @@
 #include "chart/data/pointstore.h"
 #include "chart/data/segmentcolor.h"
 #include "chart/data/tcolor.h"
+#include "chart/view/axisscale.h"
 #include "chart/view/chartmapping.h"
 #include "chart/view/chartsettings.h"
 #include "chart/view/numberformat.h"
@@ -58,7 +59,8 @@ struct ChartScene {
     std::vector<SceneSeries> series;
     std::optional<AxisRange> x, y;  // the ranges the axes show; none without finite data
     NumberSeparators separators;
-    ValueText valueText;  // how a value is read out
+    ValueText valueText;                // how a value is read out
+    AxisKind xKind = AxisKind::Number;  // a time axis reads X out as its local date and time
     // The chart's fonts and the texts they have shaped, kept between frames; none shapes each
     // frame's texts afresh.
     ChartTexts* texts = nullptr;

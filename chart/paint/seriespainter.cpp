@@ -1,5 +1,6 @@
 #include "chart/paint/seriespainter.h"
 
+#include <QPaintEngine>
 #include <cmath>
 
 #include "chart/paint/chartqt.h"
@@ -56,11 +57,13 @@ std::vector<PointRun> finiteRunsOf(const SceneSeries& series) {
     return runs;
 }
 
-LineGeometry lineGeometry(const SceneSeries& series, const ChartMapping& mapping, qreal dpr) {
+LineGeometry lineGeometry(const SceneSeries& series, const ChartMapping& mapping, qreal dpr,
+                          bool cutAtPlot) {
     const LineTarget target{.mapping = mapping,
                             .dpr = dpr,
                             .penWidth = series.pen.Width,
-                            .solid = series.pen.Style == Qt::SolidLine};
+                            .solid = series.pen.Style == Qt::SolidLine,
+                            .cutAtPlot = cutAtPlot};
     return buildLineGeometry(*series.points, lineRuns(series), target);
 }
 
@@ -78,11 +81,12 @@ std::vector<PointRun> lineRuns(const SceneSeries& series) {
 }
 
 const LineGeometry& SeriesLineCache::geometry(const SceneSeries& series,
-                                              const ChartMapping& mapping, qreal dpr) {
-    const Key key{mapping.xRange(), mapping.yRange(), mapping.plot(),          dpr,
-                  series.pen,       series.color,     series.points->version()};
+                                              const ChartMapping& mapping, qreal dpr,
+                                              bool cutAtPlot) {
+    const Key key{mapping.xRange(), mapping.yRange(), mapping.plot(), dpr,
+                  cutAtPlot,        series.pen,       series.color,   series.points->version()};
     if (key_ != key) {
-        geometry_ = lineGeometry(series, mapping, dpr);
+        geometry_ = lineGeometry(series, mapping, dpr, cutAtPlot);
         key_ = key;
     }
     return geometry_;
@@ -94,9 +98,13 @@ void paintSeries(QPainter& painter, const SceneSeries& series, const ChartMappin
     if (!pen.Visible || series.points->size() < 2 || plot.isEmpty())
         return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    // Qt's SVG generator writes no clip path for a clip rectangle.
+    const bool cutAtPlot =
+        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::SVG;
     LineGeometry uncached;
-    const LineGeometry& g = series.cache ? series.cache->geometry(series, mapping, dpr)
-                                         : (uncached = lineGeometry(series, mapping, dpr));
+    const LineGeometry& g = series.cache
+                                ? series.cache->geometry(series, mapping, dpr, cutAtPlot)
+                                : (uncached = lineGeometry(series, mapping, dpr, cutAtPlot));
     PainterSaver saver(painter);
     painter.setClipRect(plot, Qt::IntersectClip);
     painter.scale(1 / dpr, 1 / dpr);  // the geometry is in device pixels

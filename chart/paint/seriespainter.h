@@ -20,13 +20,15 @@ std::vector<PointRun> lineRuns(const SceneSeries& series);
 // device's pixel density, the pen or the points change: a window expose draws it again as it is.
 class SeriesLineCache {
   public:
-    const LineGeometry& geometry(const SceneSeries& series, const ChartMapping& mapping, qreal dpr);
+    const LineGeometry& geometry(const SceneSeries& series, const ChartMapping& mapping, qreal dpr,
+                                 bool cutAtPlot);
 
   private:
     struct Key {
         AxisRange x, y;
         QRect plot;
         qreal dpr;
+        bool cutAtPlot;
         TChartPen pen;
         TColor color;
         std::uint64_t version;
@@ -37,5 +39,6 @@ class SeriesLineCache {
 };
 
 // Draws the line of `series` through `mapping`, inside its plot only, from its cache where it has
-// one. A point with a NaN or infinite coordinate leaves a gap.
+// one. A point with a NaN or infinite coordinate leaves a gap. On an SVG drawing, which keeps no
+// clip, the lines themselves end at the plot's edges.
 void paintSeries(QPainter& painter, const SceneSeries& series, const ChartMapping& mapping);

@@ -32,8 +32,8 @@ DragKind ChartDrag::outcome() const {
     return leftDragKind(from_, to_) == DragKind::Restore ? DragKind::Restore : DragKind::None;
 }
 
-std::optional<ChartView> ChartDrag::boxView() const {
-    return zoomedView(mapping_, from_, clampedTo(mapping_.plot(), to_));
+std::optional<ChartView> ChartDrag::boxView(double xFloor) const {
+    return zoomedView(mapping_, from_, clampedTo(mapping_.plot(), to_), xFloor);
 }
 
 std::optional<ChartView> ChartDrag::panView(TPanningMode mode) const {

@@ -35,8 +35,8 @@ class ChartDrag {
     // What a release now does with a box: zoom when the box inside the plot is at least
     // kMinDragPixels wide and high, restore when the mouse went that far left or up.
     DragKind outcome() const;
-    // The ranges inside the box, for a release that zooms.
-    std::optional<ChartView> boxView() const;
+    // The ranges inside the box, for a release that zooms; X no narrower than `xFloor`.
+    std::optional<ChartView> boxView(double xFloor = 0) const;
 
     // Whether the mouse has once gone kMinDragPixels from the press, either way.
     bool moved() const { return moved_; }

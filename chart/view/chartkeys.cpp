@@ -37,15 +37,15 @@ std::optional<ChartKey> chartKeyFor(const QKeyEvent& event) {
 }
 
 std::optional<ChartView> keyedView(ChartKey key, const ChartView& shown, bool zoom,
-                                   TPanningMode panning) {
+                                   TPanningMode panning, double xFloor) {
     constexpr double kPanFraction = 0.1;
     const auto zoomedBy = [&](int notches) -> std::optional<ChartView> {
         if (!zoom)
             return std::nullopt;
         const double cx = shown.x.Min / 2 + shown.x.Max / 2;
         const double cy = shown.y.Min / 2 + shown.y.Max / 2;
-        return zoomedViewAbout(shown, cx, cy, wheelZoomScale(notches * kWheelNotch),
-                               ZoomAxes::Both);
+        return zoomedViewAbout(shown, cx, cy, wheelZoomScale(notches * kWheelNotch), ZoomAxes::Both,
+                               xFloor);
     };
     switch (key) {
         case ChartKey::PanLeft:
@@ -63,4 +63,8 @@ std::optional<ChartView> keyedView(ChartKey key, const ChartView& shown, bool zo
         default:
             return std::nullopt;
     }
+}
+
+std::uint64_t heldKeyWindow(int rate) {
+    return rate > 0 ? 1000 / static_cast<std::uint64_t>(rate) : 0;
 }

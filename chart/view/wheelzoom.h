@@ -24,13 +24,15 @@ enum class ZoomAxes { Both, X, Y };
 ZoomAxes zoomAxesFor(Qt::KeyboardModifiers modifiers);
 
 // `r` scaled by `scale` about `anchor`, which keeps its relative place in the range. None where the
-// result leaves the double range or, zooming in, grows narrower than narrowestSpan.
-std::optional<AxisRange> zoomedAbout(AxisRange r, double anchor, double scale);
+// result leaves the double range or, zooming in, grows narrower than narrowestSpan (with `floor`).
+std::optional<AxisRange> zoomedAbout(AxisRange r, double anchor, double scale, double floor = 0);
 
-// A zoom-in `scale` cut back so that no axis of `axes` grows narrower than its narrowest span: all
-// of them stop together, none goes on alone. 1 where one is already there.
-double limitedZoomScale(const ChartView& v, double scale, ZoomAxes axes);
+// A zoom-in `scale` cut back so that no axis of `axes` grows narrower than its narrowest span (X
+// no narrower than `xFloor` either): all of them stop together, none goes on alone. 1 where one
+// is already there.
+double limitedZoomScale(const ChartView& v, double scale, ZoomAxes axes, double xFloor = 0);
 
 // The view scaled about the data point (ax, ay) along `axes`, zooming in no further than
 // limitedZoomScale allows; an axis that cannot scale stays.
-ChartView zoomedViewAbout(const ChartView& v, double ax, double ay, double scale, ZoomAxes axes);
+ChartView zoomedViewAbout(const ChartView& v, double ax, double ay, double scale, ZoomAxes axes,
+                          double xFloor = 0);

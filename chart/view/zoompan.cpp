@@ -42,13 +42,23 @@ long double spanOf(AxisRange r) {
 
 }  // namespace
 
-double narrowestSpan(AxisRange r) {
-    return kMinViewValues * valueSpacing(r.Min, r.Max);
+double narrowestSpan(AxisRange r, double floor) {
+    return std::max(floor, kMinViewValues * valueSpacing(r.Min, r.Max));
 }
 
-double narrowestShare(AxisRange r) {
+double narrowestShare(AxisRange r, double floor) {
     const long double span = spanOf(r);
-    return span > 0 ? static_cast<double>(narrowestSpan(r) / span) : 0.0;
+    if (!(span > 0))
+        return 0.0;
+    const double share = static_cast<double>(narrowestSpan(r, floor) / span);
+    const bool atFloor =
+        std::fabs(static_cast<double>(span) - floor) <= kFloorSlack * valueSpacing(r.Min, r.Max);
+    return atFloor ? std::max(share, 1.0) : share;
+}
+
+bool keepsNarrowestSpan(double lo, double hi, double floor) {
+    const double span = hi - lo;
+    return span >= narrowestSpan({lo, hi}) && span + kFloorSlack * valueSpacing(lo, hi) >= floor;
 }
 
 DragKind leftDragKind(QPoint from, QPoint to) {
@@ -60,18 +70,19 @@ DragKind leftDragKind(QPoint from, QPoint to) {
     return DragKind::None;
 }
 
-std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint to) {
+std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint to, double xFloor) {
     const auto x = rangeOf(m.dataX(from.x()), m.dataX(to.x()));
     const auto y = rangeOf(m.dataY(from.y()), m.dataY(to.y()));
     if (!x || !y)
         return std::nullopt;
     const ChartView box{*x, *y};
-    if (narrowestShare(box.x) <= 1 && narrowestShare(box.y) <= 1)
+    if (narrowestShare(box.x, xFloor) <= 1 && narrowestShare(box.y) <= 1)
         return box;
     // Too narrow: both axes zoom by one factor, the deepest the narrowest spans allow, about the
     // box's centre.
     const ChartView shown{m.xRange(), m.yRange()};
-    const double scale = std::min(1.0, std::max(narrowestShare(shown.x), narrowestShare(shown.y)));
+    const double scale =
+        std::min(1.0, std::max(narrowestShare(shown.x, xFloor), narrowestShare(shown.y)));
     const auto zx = rangeAbout(midOf(box.x), spanOf(shown.x) * scale);
     const auto zy = rangeAbout(midOf(box.y), spanOf(shown.y) * scale);
     if (!zx || !zy)

@@ -17,10 +17,20 @@ struct ChartView {
 // labels could no longer be told apart. Every way of zooming in stops there.
 constexpr double kMinViewValues = 500;
 
-// The narrowest a view about `r`'s values may become.
-double narrowestSpan(AxisRange r);
-// narrowestSpan(r) as a share of r's span; 0 for a single value, which nothing can narrow.
-double narrowestShare(AxisRange r);
+// The narrowest a time axis' view may become, in seconds: at its finest step, a millisecond, it
+// still has room for three ticks.
+constexpr double kNarrowestTimeSpan = 0.005;
+
+// The narrowest a view about `r`'s values may become, and no narrower than `floor` (an axis'
+// own limit, such as kNarrowestTimeSpan).
+double narrowestSpan(AxisRange r, double floor = 0);
+// narrowestSpan(r, floor) as a share of r's span; 0 for a single value, which nothing can narrow.
+// A span within kFloorSlack doubles of the floor is at it (1 at least): its ends, rounded to
+// doubles, cannot come nearer.
+double narrowestShare(AxisRange r, double floor = 0);
+constexpr double kFloorSlack = 4;
+// Whether a span of [lo, hi] keeps to narrowestSpan, the floor within kFloorSlack doubles.
+bool keepsNarrowestSpan(double lo, double hi, double floor = 0);
 
 enum class DragKind { None, Zoom, Restore };
 
@@ -34,8 +44,10 @@ DragKind leftDragKind(QPoint from, QPoint to);
 
 // The ranges shown inside the pixel box spanned by the two corners, or none where the box leaves
 // the double range. A box too narrow for an axis zooms, about its centre, both axes by one
-// factor, the deepest their narrowest spans allow: as "+" there, no axis goes on alone.
-std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint to);
+// factor, the deepest their narrowest spans allow: as "+" there, no axis goes on alone. `xFloor`
+// is the X axis' own narrowest span.
+std::optional<ChartView> zoomedView(const ChartMapping& m, QPoint from, QPoint to,
+                                    double xFloor = 0);
 
 // The view of `m` moved so that the data under pixel p comes under p + delta, along the
 // directions `mode` allows; where that leaves the double range, the view stays.

@@ -1,57 +1,21 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
 
-// The failures of the chart data file and its commands. Each carries the exact text the user sees;
-// the kinds let callers and tests tell them apart.
+// The failures of the number text. Each carries the exact text the user sees; the kinds let
+// callers and tests tell them apart.
 namespace chartfile {
 
-class Exception : public std::runtime_error {
+// A text that is not a number ("'%s' is not a valid floating point value").
+class EConvertError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-// A text that is not a number ("'%s' is not a valid floating point value").
-class EConvertError : public Exception {
-  public:
-    using Exception::Exception;
-};
-
 // A number read that lies beyond the range of a double ("Floating point overflow").
-class EOverflow : public Exception {
+class EOverflow : public std::runtime_error {
   public:
-    using Exception::Exception;
-};
-
-// The file cannot be created or truncated ("Cannot create file "%s". %s").
-class EFCreateError : public Exception {
-  public:
-    using Exception::Exception;
-};
-
-// The file cannot be opened for reading ("Cannot open file "%s". %s").
-class EFOpenError : public Exception {
-  public:
-    using Exception::Exception;
-};
-
-// The write did not complete ("Stream write error").
-class EWriteError : public Exception {
-  public:
-    using Exception::Exception;
-};
-
-// A line asked for that the list does not have ("List index out of bounds (%d)").
-class EStringListError : public Exception {
-  public:
-    using Exception::Exception;
-};
-
-// A command needed more memory than the process may have ("Out of memory while loading "%s".").
-class EOutOfMemory : public Exception {
-  public:
-    using Exception::Exception;
+    using std::runtime_error::runtime_error;
 };
 
 }  // namespace chartfile

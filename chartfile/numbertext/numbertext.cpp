@@ -101,21 +101,6 @@ int digitChars(std::uint64_t d, char (&out)[16]) {
     return count;
 }
 
-// A longer value is cut: the message box would take minutes to lay out a value of megabytes.
-constexpr std::size_t maxShownValueBytes = 100;
-
-[[noreturn]] void notANumber(std::string_view text) {
-    const bool cut = text.size() > maxShownValueBytes;
-    std::string message;
-    message.reserve(std::min(text.size(), maxShownValueBytes) + 48);
-    message += '\'';
-    message += text.substr(0, maxShownValueBytes);
-    if (cut)
-        message += "\xE2\x80\xA6";  // an ellipsis in UTF-8, as the message box reads it
-    message += "' is not a valid floating point value";
-    throw EConvertError(message);
-}
-
 // Eight digit characters as their value: each step adds neighbours, one digit, then two, then
 // four, all lanes at once.
 std::uint32_t eightDigitsValue(const char* p) {
@@ -271,6 +256,21 @@ long double textToNumber(std::string_view text, char decimalSeparator) {
 
 void detail::throwOverflow() {
     throw EOverflow("Floating point overflow");
+}
+
+// A longer value is cut: the message box would take minutes to lay out a value of megabytes.
+constexpr std::size_t maxShownValueBytes = 100;
+
+[[noreturn]] void notANumber(std::string_view text) {
+    const bool cut = text.size() > maxShownValueBytes;
+    std::string message;
+    message.reserve(std::min(text.size(), maxShownValueBytes) + 48);
+    message += '\'';
+    message += text.substr(0, maxShownValueBytes);
+    if (cut)
+        message += "\xE2\x80\xA6";  // an ellipsis in UTF-8, as the message box reads it
+    message += "' is not a valid floating point value";
+    throw EConvertError(message);
 }
 
 }  // namespace chartfile

@@ -19,6 +19,10 @@ char* writeNumber(double value, char decimalSeparator, char* out);
 // Reads a whole text as a number in extended precision; throws EConvertError otherwise.
 long double textToNumber(std::string_view text, char decimalSeparator);
 
+// Throws the conversion error naming `text`, the first 100 bytes of it and an ellipsis where it
+// is longer.
+[[noreturn]] void notANumber(std::string_view text);
+
 // Stores a read value as a double; throws EOverflow beyond the double range. A value below it
 // gives 0 or a denormal. Inline, as a long double argument would travel through memory.
 inline double toDouble(long double value);

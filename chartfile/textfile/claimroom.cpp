@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "chartfile/textfile/interrupted.h"
+
 namespace chartfile {
 
 namespace {
@@ -68,7 +70,9 @@ int claimByWriting(int fd, off_t size) {
 int claimRoom(int fd, off_t size) {
     if (size <= 0)
         return 0;
-    if (::fallocate(fd, 0, 0, size) == 0)
+    // Room past the end is kept as the file's own without making it longer, so that nothing
+    // reading the file meanwhile, or after a save cut short, sees zeros there.
+    if (retryInterrupted([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size); }) == 0)
         return 0;
     if (errno != EOPNOTSUPP)
         return errno;

@@ -36,11 +36,16 @@ std::string osErrorText(int error) {
     return text;
 }
 
+std::string fileErrorText(int error) {
+    // The system's own words, "Resource temporarily unavailable", say nothing of why.
+    return error == EWOULDBLOCK ? "Another program is using the file" : osErrorText(error);
+}
+
 int notRegularFileError(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
-int lockRegularFile(int fd, int operation, struct stat& st) {
+int lockRegularFile(int fd, int operation, struct stat& st, std::stop_token stop) {
     if (::fstat(fd, &st) != 0)
         return errno;
     if (!S_ISREG(st.st_mode))
@@ -55,8 +60,10 @@ int lockRegularFile(int fd, int operation, struct stat& st) {
         const int error = errno;
         if (error != EWOULDBLOCK && error != EINTR)
             return error;
+        if (stop.stop_requested())
+            return ECANCELED;
         if (std::chrono::steady_clock::now() >= deadline)
-            return error == EINTR ? EWOULDBLOCK : error;
+            return EWOULDBLOCK;
         std::this_thread::sleep_for(pause);
         pause = std::min(2 * pause, std::chrono::milliseconds(50));
     }
@@ -68,11 +75,13 @@ bool stillNamed(const std::string& name, const struct stat& st) {
 }
 
 EFCreateError createError(const std::string& name, int error) {
-    return EFCreateError("Cannot create file \"" + fullPath(name) + "\". " + osErrorText(error));
+    return EFCreateError("Cannot create file \"" + fullPath(name) + "\". " + fileErrorText(error),
+                         error);
 }
 
 EFOpenError openError(const std::string& name, int error) {
-    return EFOpenError("Cannot open file \"" + fullPath(name) + "\". " + osErrorText(error));
+    return EFOpenError("Cannot open file \"" + fullPath(name) + "\". " + fileErrorText(error),
+                       error);
 }
 
 }  // namespace chartfile

@@ -9,6 +9,7 @@
 
 #include "chartfile/textfile/filedescriptor.h"
 #include "chartfile/textfile/filepath.h"
+#include "chartfile/textfile/interrupted.h"
 
 namespace chartfile {
 
@@ -30,7 +31,7 @@ TextLines splitLines(std::string_view text) {
     return lines;
 }
 
-FileDescriptor openForReading(const std::string& fileName) {
+FileDescriptor openForReading(const std::string& fileName, std::stop_token stop) {
     for (int attempt = 0;; ++attempt) {
         // Looked at before opening: opening a device can have effects of its own.
         struct stat st {};
@@ -39,12 +40,14 @@ FileDescriptor openForReading(const std::string& fileName) {
         if (!S_ISREG(st.st_mode))
             throw openError(fileName, notRegularFileError(st.st_mode));
 
-        FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        FileDescriptor fd(retryInterrupted([&] {
+            return ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        }));
         if (!fd.valid())
             throw openError(fileName, errno);
         // Others may read alongside, but a writer holding the file makes the read wait, and fail
         // if it goes on holding it.
-        if (const int error = lockRegularFile(fd.get(), LOCK_SH, st))
+        if (const int error = lockRegularFile(fd.get(), LOCK_SH, st, stop))
             throw openError(fileName, error);
         // The writer waited for may have given the name to its new file: that one is read.
         if (attempt == 2 || stillNamed(fileName, st))

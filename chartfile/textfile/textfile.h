@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,8 @@ void writeLines(const TextLines& lines, const std::string& fileName);
 void writeText(std::string_view text, const std::string& fileName);
 
 // Opens an existing regular file for reading, shared with other readers only; throws EFOpenError.
-FileDescriptor openForReading(const std::string& fileName);
+// Waiting for another program's lock ends early, with ECANCELED's message, once `stop` is asked.
+FileDescriptor openForReading(const std::string& fileName, std::stop_token stop = {});
 
 // Reads up to size bytes from where the file stands, fewer only at its end; throws EFOpenError.
 std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,

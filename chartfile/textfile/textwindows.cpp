@@ -31,14 +31,15 @@ std::size_t fileSizeOf(const FileDescriptor& fd) {
 }  // namespace
 
 // A small file needs no whole window; one byte more sees its end in the first read.
-TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes)
+TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes, std::stop_token stop)
     : fileName_(fileName),
-      fd_(openForReading(fileName)),
+      fd_(openForReading(fileName, stop)),
       fileSize_(fileSizeOf(fd_)),
       windowBytes_(std::max<std::size_t>(std::min(windowBytes, fileSize_ + 1), 1)),
-      buffer_(windowBytes_) {}
+      buffer_(windowBytes_),
+      stop_(std::move(stop)) {}
 
-std::string_view TextWindows::next() {
+std::string_view TextWindows::next(std::size_t longestLine) {
     std::memmove(buffer_.data(), buffer_.data() + carriedFrom_, carried_);
     // A window grown for a long line gives its pages back once the line is handed out.
     if (buffer_.size() > windowBytes_ && carried_ <= windowBytes_)
@@ -47,11 +48,23 @@ std::string_view TextWindows::next() {
     for (;;) {
         // What is held has no line end but perhaps a CR at its very end.
         const std::size_t scanFrom = filled > 0 ? filled - 1 : 0;
+        if (!fileEnded_ && stop_.stop_requested()) {
+            fileEnded_ = true;
+            carried_ = 0;
+            return {};
+        }
         if (!fileEnded_) {
             // Never more than a window at a time, so that a window grown for a long line ends
-            // soon after it.
-            const std::size_t want = std::min(buffer_.size() - filled, windowBytes_);
-            const std::size_t n = readSome(fd_, buffer_.data() + filled, want, fileName_);
+            // soon after it; of a line too long, a line end's two bytes past the bound at most.
+            const std::size_t lineBound = longestLine > std::numeric_limits<std::size_t>::max() - 2
+                                              ? longestLine
+                                              : longestLine + 2;
+            const std::size_t want =
+                std::min({buffer_.size() - filled, windowBytes_, fileSize_ - read_,
+                          lineBound > filled ? lineBound - filled : 1});
+            const std::size_t n =
+                want == 0 ? 0 : readSome(fd_, buffer_.data() + filled, want, fileName_);
+            read_ += n;
             // The first NUL ends the text: nothing after it is read or handed out.
             if (const void* nul = std::memchr(buffer_.data() + filled, '\0', n)) {
                 filled =
@@ -59,11 +72,16 @@ std::string_view TextWindows::next() {
                 fileEnded_ = true;
             } else {
                 filled += n;
-                fileEnded_ = n < want;
+                fileEnded_ = n < want || read_ == fileSize_;
             }
         }
         const std::string_view text(buffer_.data(), filled);
         const std::size_t cut = fileEnded_ ? filled : lastLineStart(text, scanFrom);
+        if (cut == 0 && !fileEnded_ && filled > longestLine) {
+            lineTooLong_ = fileEnded_ = true;
+            carried_ = 0;
+            return text;
+        }
         if (cut > 0 || fileEnded_) {
             carriedFrom_ = cut;
             carried_ = filled - cut;

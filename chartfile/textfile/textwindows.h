@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -10,15 +12,23 @@
 namespace chartfile {
 
 // Reads a file front to back in windows of whole lines, so that a big file is never held whole.
+// The file is read as it was when opened: up to the size it had then, so that what another program
+// appends meanwhile is not read (and a file that keeps growing still ends); a file that shrinks
+// meanwhile ends where it ends.
 class TextWindows {
   public:
-    // Opens the file as the whole-file read does; throws EFOpenError.
-    TextWindows(const std::string& fileName, std::size_t windowBytes);
+    // Opens the file as the whole-file read does; throws EFOpenError. Once `stop` is asked, the
+    // wait for another program's lock ends (with ECANCELED's message) and nothing more is read.
+    TextWindows(const std::string& fileName, std::size_t windowBytes, std::stop_token stop = {});
 
     // The next window: it starts at a line start and ends just past a whole line end, or at the end
     // of the text (the end of the file, or just past its first NUL); a line longer than a window
-    // makes the window grow. Empty once the text is read. Valid until the next call.
-    std::string_view next();
+    // makes the window grow. Empty once the text is read or the reading stopped. Valid until the
+    // next call. A line that grows past `longestLine` bytes is not read further: the window then
+    // holds what was read of it, lineTooLong() is true and the text has ended.
+    std::string_view next(std::size_t longestLine = std::numeric_limits<std::size_t>::max());
+
+    bool lineTooLong() const { return lineTooLong_; }
 
     // The file's size when it was opened.
     std::size_t fileSize() const { return fileSize_; }
@@ -31,7 +41,11 @@ class TextWindows {
     PageBuffer buffer_;
     // Bytes from the end of the last window on, read but not yet handed out.
     std::size_t carried_ = 0, carriedFrom_ = 0;
+    // Bytes read from the file so far, never more than fileSize_.
+    std::size_t read_ = 0;
     bool fileEnded_ = false;
+    bool lineTooLong_ = false;
+    std::stop_token stop_;
 };
 
 }  // namespace chartfile

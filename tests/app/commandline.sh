@@ -73,7 +73,8 @@ if command -v weston >/dev/null; then
     XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=vemolin-test \
         --idle-time=0 >"$runtime/weston.log" 2>&1 &
     compositor=$!
-    for ((i = 0; i < 50; i++)); do [ -S "$runtime/vemolin-test" ] && break; sleep 0.1; done
+    # Its socket shows that it is ready, which a loaded machine may take a while to reach.
+    for ((i = 0; i < 600; i++)); do [ -S "$runtime/vemolin-test" ] && break; sleep 0.1; done
     check "Wayland alone starts it" 124 0 any XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=vemolin-test \
         timeout 3 "$program"
 else

@@ -66,6 +66,9 @@ TEST(CommandLine, BeforeStart) {
         }
     }
     EXPECT_EQ(answerBeforeStart(line({"--version"}), x11)->text, version);
+    // The usage line names the program, not the path it was started by.
+    EXPECT_TRUE(answerBeforeStart(line({"--help"}), x11)
+                    ->text.startsWith(QStringLiteral("Usage: vemolin [options] [FILE]\n")));
 }
 
 TEST(CommandLine, NoDisplayLineNamesWhatIsMissingAndTheWayOut) {
@@ -79,13 +82,18 @@ struct AfterStartCase {
     std::optional<std::string> text;
 };
 
-TEST(CommandLine, AfterStartNothingMayBeLeft) {
+TEST(CommandLine, AfterStartNothingMayBeLeftButOneFile) {
     const AfterStartCase cases[] = {
         {line({}), std::nullopt},
         {line({"--bogus"}), "vemolin: Unknown option 'bogus'. Try vemolin --help.\n"},
         {line({"-x"}), "vemolin: Unknown option 'x'. Try vemolin --help.\n"},
-        {line({"SaveChart.txt"}),
+        {line({"run.csv"}), std::nullopt},
+        {line({"--follow", "run.csv"}), std::nullopt},
+        {line({"run.csv", "SaveChart.txt"}),
          "vemolin: Unexpected argument 'SaveChart.txt'. Try vemolin --help.\n"},
+        {line({"--follow", "run.csv", "SaveChart.txt"}),
+         "vemolin: Unexpected argument 'SaveChart.txt'. Try vemolin --help.\n"},
+        {line({"--follow"}), "vemolin: Missing value after '--follow'. Try vemolin --help.\n"},
     };
     for (const auto& c : cases) {
         const std::optional<EarlyExit> answer = answerAfterStart(c.arguments);
@@ -95,6 +103,16 @@ TEST(CommandLine, AfterStartNothingMayBeLeft) {
             EXPECT_EQ(answer->text.toStdString(), *c.text);
         }
     }
+}
+
+TEST(CommandLine, StartFileIsTheOneNamed) {
+    EXPECT_TRUE(startFile(line({})).fileName.isEmpty());
+    const StartFile opened = startFile(line({"run.csv"}));
+    EXPECT_EQ(opened.fileName, QStringLiteral("run.csv"));
+    EXPECT_FALSE(opened.follow);
+    const StartFile followed = startFile(line({"--follow", "log.tsv"}));
+    EXPECT_EQ(followed.fileName, QStringLiteral("log.tsv"));
+    EXPECT_TRUE(followed.follow);
 }
 
 TEST(CommandLine, PlatformFailureLineCarriesQtsReason) {

@@ -28,7 +28,8 @@ TEST_F(CommandTest, SaveThenLoadFillsTheLowerChart) {
     ASSERT_EQ(chart.SeriesCount(), 3);
     for (int k = 0; k < 3; ++k) {
         EXPECT_NE(qobject_cast<TLineSeries*>(chart.Series(k)), nullptr);
-        EXPECT_EQ(chart.Series(k)->parent(), &form()) << "owned by the window";
+        EXPECT_EQ(chart.Series(k)->parent()->parent(), &form())
+            << "owned by the window, through the holder of the Load's series";
         EXPECT_EQ(chart.Series(k)->Count(), 301u);
     }
     form().Load1->trigger();  // again: the old series go first

@@ -3,8 +3,9 @@
 # script again under Xvfb (no window manager) within SECONDS, then takes its arguments PROGRAM
 # X11CLOSE ARTEFACT_DIR into $program, $x11close and $artefacts and makes the work folder $work.
 # It holds the cleanup of the program ($pid, empty until it runs) and of $work, the failure report
-# with a picture of the screen, waiting for a condition, and the menu driven by the keyboard in
-# $window, which the script sets (hence SC2154; SC2034 for what the script alone reads).
+# with a picture of the screen, waiting for a condition or for the window to show, and the menu
+# driven by the keyboard in $window, which the script sets (hence SC2154; SC2034 for what the
+# script alone reads).
 
 if [ -z "${VEMOLIN_E2E_DISPLAY:-}" ]; then
     exec env VEMOLIN_E2E_DISPLAY=1 timeout --kill-after=10 "$1" \
@@ -37,11 +38,20 @@ wait_for() {
     done
     return 1
 }
-# Opens "&File" with Alt+F and chooses the item $1 steps below the first.
+# The program's windows on the screen: the main window, and any menu, progress or box it shows.
+shown_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+viewable() { xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# Waits for the main window $window to be on the screen, ready for input.
+wait_for_window() { wait_for 200 viewable || fail "the main window is not shown"; }
+windows_before_menu=0
+menu_shown() { [ "$(shown_windows)" -gt "$windows_before_menu" ]; }
+# Opens "&File" with Alt+F and chooses the item $1 steps below the first, once the menu is open:
+# keys sent before it opens would go to the window.
 menu_command() {
     xdotool windowfocus --sync "$window"
+    windows_before_menu=$(shown_windows)
     xdotool key --clearmodifiers alt+f
-    sleep 0.3
+    wait_for 100 menu_shown || fail "Alt+F does not open the File menu"
     local i
     for ((i = 0; i < $1; i++)); do xdotool key Down; done
     xdotool key Return

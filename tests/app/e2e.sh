@@ -50,6 +50,12 @@ box_drag() {
     xdotool mouseup 1
     xdotool mousemove 0 0  # no tooltip over the chart
 }
+# Shift+Tab from the lower chart, which a drag gives the focus, to the upper one: once the frame
+# has moved, the program has taken up the input sent before it, which may have changed nothing.
+keys_taken_up() {
+    xdotool key shift+Tab
+    wait_for 50 focus_on upper lower || fail "Shift+Tab does not move the focus to the upper chart"
+}
 file_complete() { [ -f SaveChart.txt ] && [ "$(stat -c %s SaveChart.txt)" -eq 17319 ]; }
 
 cd "$work"
@@ -58,7 +64,7 @@ pid=$!
 # sed, unlike head, reads to the end: xdotool never writes into a closed pipe.
 window=$(timeout 20 xdotool search --sync --name '^Test vemolin\.\.\.$' | sed -n 1p) ||
     fail "the main window did not appear"
-sleep 0.5
+wait_for_window
 xdotool mousemove 0 0
 
 # The upper chart has the keyboard focus from the start; Tab and Shift+Tab move it.
@@ -103,7 +109,7 @@ wait_for 20 lower_differs loaded || fail "a box drag in the lower chart does not
 menu_command 1
 wait_for 50 lower_shows loaded || fail "Load keeps the old zoom"
 xdotool key BackSpace
-sleep 0.3
+keys_taken_up
 lower_shows loaded || fail "Backspace after Load leaves the automatic axes"
 # A restore is a step back like any other.
 box_drag 200 500 300 600
@@ -115,7 +121,7 @@ xdotool key BackSpace
 wait_for 20 lower_shows zoomed || fail "Backspace does not undo the restore"
 # Escape during a drag leaves the view as it was, without a band.
 box_drag 150 480 350 650 escape
-sleep 0.3
+keys_taken_up
 lower_shows zoomed || fail "Escape does not cancel the box drag"
 
 # A right click opens the chart menu; "Save picture as..." proposes Chart2.png here.

@@ -25,8 +25,8 @@ TEST(OutOfMemory, AHandlerThatRunsOutShowsTheBox) {
 
 using OutOfMemoryWindow = FormTest;
 
-// A single point gives the lower chart's axes lone labels, written by its value text in every
-// frame; here that fails as an allocation would.
+// A view of a single value gives the lower chart's axes lone labels, written by its value text in
+// every frame; here that fails as an allocation would.
 TEST_F(OutOfMemoryWindow, APaintOfTheLowerChartThatRunsOutEmptiesItAndShowsTheBox) {
     QFile file(pathOf("SaveChart.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -36,6 +36,7 @@ TEST_F(OutOfMemoryWindow, APaintOfTheLowerChartThatRunsOutEmptiesItAndShowsTheBo
     TChart& chart = *form().Chart2;
     ASSERT_EQ(chart.SeriesCount(), 2);
 
+    chart.zoomTo(ChartView{{1, 1}, {2, 2}});
     ErrorBoxWatcher watcher;
     chart.setValueText([](double, char) -> std::string { throw std::bad_alloc(); });
     EXPECT_NO_THROW(chart.grab());

@@ -78,7 +78,7 @@ TEST_F(WindowTest, UpperChartKeeps400PixelsAndTheLowerTakesTheRest) {
               QRect(0, menu + 400, client.width(), client.height() - menu - 400));
 }
 
-TEST_F(WindowTest, MenuHasFileWithSaveThenLoad) {
+TEST_F(WindowTest, MenuHasFileWithSaveThenLoadFirst) {
     QMenuBar* bar = form().menuBar();
     EXPECT_EQ(bar, form().MainMenu1);
     const QList<QAction*> top = bar->actions();
@@ -88,8 +88,9 @@ TEST_F(WindowTest, MenuHasFileWithSaveThenLoad) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file, form().File1);
 
-    const QList<QAction*> items = file->actions();
-    ASSERT_EQ(items.size(), 2);
+    const QList<QAction*> all = file->actions();
+    ASSERT_EQ(all.size(), 7);
+    const QList<QAction*> items = all.mid(0, 2);
     EXPECT_EQ(items[0], form().Save1);
     EXPECT_EQ(items[1], form().Load1);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Save"));
@@ -99,6 +100,16 @@ TEST_F(WindowTest, MenuHasFileWithSaveThenLoad) {
         EXPECT_TRUE(item->shortcuts().isEmpty()) << item->text().toStdString();
         EXPECT_EQ(item->menu(), nullptr);
     }
+    // Then the commands for any delimited text file.
+    EXPECT_TRUE(all[2]->isSeparator());
+    EXPECT_EQ(all[3], form().Open1);
+    EXPECT_EQ(all[3]->text(), QStringLiteral("Open\u2026"));
+    EXPECT_EQ(all[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(all[4]->menu(), form().OpenRecent1);
+    EXPECT_EQ(all[5], form().Reload1);
+    EXPECT_EQ(all[5]->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(all[6], form().Follow1);
+    EXPECT_TRUE(all[6]->isCheckable());
 }
 
 TEST_F(WindowTest, UpperChartHoldsTheFilledCurvesBeforeTheFirstShow) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <cstdint>
 
 #include "tests/support/qt/styledchart.h"
 
@@ -41,11 +42,25 @@ inline void wheel(TChart* chart, QPointF at, int angle, Qt::KeyboardModifiers mo
     QCoreApplication::sendEvent(chart, &e);
 }
 
-inline void key(TChart* chart, int k, Qt::KeyboardModifiers mods = {}, bool autoRepeat = false) {
+// A key's press and release at `at` ms, as the system times them.
+inline void keyAt(TChart* chart, std::uint64_t at, int k, Qt::KeyboardModifiers mods = {},
+                  bool autoRepeat = false, bool release = true) {
     QKeyEvent press(QEvent::KeyPress, k, mods, QString(), autoRepeat);
+    press.setTimestamp(at);
     QCoreApplication::sendEvent(chart, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, mods, QString(), autoRepeat);
-    QCoreApplication::sendEvent(chart, &release);
+    if (!release)
+        return;
+    QKeyEvent up(QEvent::KeyRelease, k, mods, QString(), autoRepeat);
+    up.setTimestamp(at + 100);
+    QCoreApplication::sendEvent(chart, &up);
+}
+
+// Key presses a second apart, as a hand makes them; `autoRepeat` flags a press as the system's
+// repeat of a held key.
+inline void key(TChart* chart, int k, Qt::KeyboardModifiers mods = {}, bool autoRepeat = false) {
+    static std::uint64_t clock = 0;
+    clock += 1000;
+    keyAt(chart, clock, k, mods, autoRepeat);
 }
 
 // The sample chart with positions given as fractions of its plot, in logical pixels.

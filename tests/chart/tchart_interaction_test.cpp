@@ -303,8 +303,39 @@ TEST(ChartLegend, WithOneSeriesEveryRowStandsForIt) {
     ASSERT_EQ(l.legendRows.size(), 5u);
     click(f.chart, Qt::LeftButton, l.legendRows[3].text.center().toPoint());
     EXPECT_FALSE(s->Visible());
-    EXPECT_FALSE(f.chart->leftAxisRange()) << "no visible data";
+    EXPECT_EQ(f.chart->leftAxisRange(), (AxisRange{0, 16})) << "the hidden series' range";
     EXPECT_EQ(f.layout().legendRows.size(), 5u);
+}
+
+// Hiding every series keeps the axes as they were, with their labels; the view still zooms, and
+// Backspace and the restores work.
+TEST(ChartLegend, WithEverySeriesHiddenTheAxesStayAndTheHistoryWorks) {
+    MouseChart f;
+    const ChartView boxed = zoomIntoBox(f);
+    for (TFastLineSeries* s : {f.series1, f.series2, f.series3})
+        s->setVisible(false);
+    EXPECT_EQ(shown(f), boxed);
+    key(f.chart, Qt::Key_Home);
+    EXPECT_FALSE(f.chart->zoomed());
+    EXPECT_EQ(shown(f), kAutomatic) << "the automatic axes of all the series";
+    const ChartLayout layout = f.layout();
+    ASSERT_EQ(layout.axes.size(), 2u);
+    for (const AxisLayout& axis : layout.axes)
+        EXPECT_GE(axis.labels.size(), 3u);
+
+    key(f.chart, Qt::Key_Backspace);
+    EXPECT_EQ(shown(f), boxed) << "back to the box";
+    key(f.chart, Qt::Key_Plus);
+    EXPECT_NE(shown(f), boxed);
+    key(f.chart, Qt::Key_Backspace);
+    EXPECT_EQ(shown(f), boxed);
+    doubleClick(f.chart, f.at(0.5, 0.5));
+    EXPECT_FALSE(f.chart->zoomed());
+    key(f.chart, Qt::Key_Backspace);
+    EXPECT_EQ(shown(f), boxed);
+    key(f.chart, Qt::Key_Backspace);
+    EXPECT_FALSE(f.chart->zoomed());
+    EXPECT_FALSE(f.chart->canZoomBack());
 }
 
 TEST(ChartFocus, AFrameAtTheEdgeShowsTheFocusAndTabMovesIt) {

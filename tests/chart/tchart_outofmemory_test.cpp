@@ -10,13 +10,14 @@
 // the chart tells its window once, after the event.
 namespace {
 
-// A single point gives both axes a lone label, written by the value text in every frame, which
-// here fails as an allocation would.
+// A view of a single value gives both axes a lone label, written by the value text in every frame,
+// which here fails as an allocation would.
 struct FailingChart : StyledChart {
     int told = 0;
     FailingChart() {
         add<TLineSeries>()->AddXY(1, 2);
         chart->resize(size);
+        chart->zoomTo(ChartView{{1, 1}, {2, 2}});
         chart->setValueText([](double, char) -> std::string { throw std::bad_alloc(); });
         QObject::connect(chart, &TChart::outOfMemory, [this] { ++told; });
     }

@@ -155,3 +155,34 @@ TEST(SeriesOrder, DestroyingAllSeriesLeavesTheOwnersOtherChildren) {
     destroyAllSeries(*chart);
     EXPECT_EQ(window.children(), (QObjectList{chart, before, after}));
 }
+
+// Series that all a holder holds go with it, in chart order, and the holder leaves its owner;
+// a holder that holds more than the chart's series keeps what is not on the chart.
+TEST(SeriesOrder, DestroyingAllSeriesTakesAWholeHolderWithThem) {
+    QWidget window;
+    auto* chart = new TChart(&window);
+    auto* before = new QObject(&window);
+    auto* whole = new TSeriesHolder(&window);
+    auto* partial = new TSeriesHolder(&window);
+    auto* offChart = new TLineSeries(partial);
+    std::vector<int> destroyed;
+    const auto add = [&](QObject* owner, int k) {
+        auto* s = new TLineSeries(owner);
+        s->setParentChart(chart);
+        QObject::connect(s, &QObject::destroyed, [&destroyed, k] { destroyed.push_back(k); });
+    };
+    add(whole, 0);
+    add(partial, 1);
+    add(whole, 2);
+    add(&window, 3);
+    add(whole, 4);
+    ChildWatch watch;
+    window.installEventFilter(&watch);
+
+    destroyAllSeries(*chart);
+    EXPECT_EQ(chart->SeriesCount(), 0);
+    EXPECT_EQ(destroyed, (std::vector<int>{0, 2, 4, 1, 3}));
+    EXPECT_EQ(window.children(), (QObjectList{chart, before, partial}));
+    EXPECT_EQ(partial->children(), (QObjectList{offChart}));
+    EXPECT_EQ(watch.removed.size(), 2u) << "the whole holder and the window's own series";
+}

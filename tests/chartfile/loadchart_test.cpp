@@ -1,200 +1,301 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-#include <QPointer>
-#include <array>
 #include <cmath>
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "chartfile/errors.h"
+#include "chartfile/loadchart.h"
+#include "chartfile/loadprogress.h"
+#include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numbertext.h"
-#include "chartfile/savechart.h"
-#include "loadchart_fixture.h"
-#include "tests/support/qt/samplefill.h"
+#include "chartfile/textfile/errors.h"
+#include "tests/support/columnrecorder.h"
+#include "tests/support/decimal.h"
+#include "tests/support/exactdouble.h"
+#include "tests/support/tempdir.h"
 
+// Load on values: what the file's lines hand the sink, and when the sink is emptied.
 namespace {
 
-using loadtest::LoadFixture;
-using loadtest::Outcome;
-using loadtest::Point;
-using loadtest::sameValueAndSign;
+using testsupport::sameValueAndSign;
 
-// The file "Save" writes right after start-up: per line X, then the three sample curves as the
-// upper chart stores them, each value in number text followed by one space.
-struct StartupFile {
-    std::vector<std::array<std::string, 4>> cells;
+class LoadColumns : public ::testing::Test {
+  protected:
+    void write(const std::string& bytes) const { writeBytes(file, bytes); }
+    void load(const chartfile::LoadPieces& pieces = {},
+              chartfile::LoadProgress* progress = nullptr) {
+        chartfile::loadChart(sink, file, '.', pieces, progress);
+    }
+    // Column k as it should be: the values in file order, shifted up by k.
+    void expectColumn(std::size_t k, const std::vector<double>& want) const {
+        ASSERT_EQ(sink.ys[k].size(), want.size()) << "column " << k;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_TRUE(sameValueAndSign(sink.ys[k][i], want[i])) << k << ":" << i;
+    }
+
+    TempDir dir;
+    const std::string file = dir.file("SaveChart.txt");
+    ColumnRecorder sink;
+};
+
+// Stops at its first report.
+struct StopAtOnce : chartfile::LoadProgress {
+    bool keepGoing(std::size_t, std::size_t) override { return false; }
+};
+
+std::string manyLines(std::size_t count) {
     std::string text;
-};
+    for (std::size_t i = 0; i < count; ++i)
+        text += decimal(static_cast<long long>(i)) + " 0.25 -1.5 \r\n";
+    return text;
+}
 
-StartupFile startupFile() {
-    QObject owner;
-    TFastLineSeries s1(&owner), s2(&owner), s3(&owner);
-    fillSampleSeries(s1, s2, s3);
-    StartupFile f;
-    for (std::size_t i = 0; i < s1.Count(); ++i) {
-        const std::array<double, 4> values = {s1.XValues()[i], s1.YValues()[i], s2.YValues()[i],
-                                              s3.YValues()[i]};
-        std::array<std::string, 4>& line = f.cells.emplace_back();
-        for (std::size_t c = 0; c < values.size(); ++c) {
-            line[c] = chartfile::numberToText(values[c], '.');
-            f.text += line[c] + ' ';
+TEST_F(LoadColumns, ValuesComeInFileOrderEachColumnShiftedByItsNumber) {
+    write("3 1 2 \r\n1 0.5 0 \r\n2 -1 1E3 \r\n");
+    load();
+    EXPECT_EQ(sink.calls.substr(0, 2), "cb");
+    EXPECT_EQ(sink.names, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(sink.xs, (std::vector<double>{3, 1, 2}));
+    expectColumn(0, {1, 0.5, -1});
+    expectColumn(1, {3, 1, 1001});
+}
+
+TEST_F(LoadColumns, TheSinkIsEmptiedBeforeTheFileIsOpened) {
+    sink.begin({"old"});
+    sink.calls.clear();
+    EXPECT_THROW(load(), chartfile::EFOpenError);
+    EXPECT_EQ(sink.calls, "c");
+    EXPECT_TRUE(sink.names.empty());
+}
+
+TEST_F(LoadColumns, AFileWithoutLinesBeginsNoColumns) {
+    write("");
+    try {
+        load();
+        ADD_FAILURE() << "loaded a file without lines";
+    } catch (const chartfile::EStringListError& e) {
+        EXPECT_EQ(std::string(e.what()), "List index out of bounds (0)");
+    }
+    EXPECT_EQ(sink.calls, "c");
+}
+
+TEST_F(LoadColumns, AFailingValueKeepsTheValuesBeforeIt) {
+    write("0 1 2 \r\n1 3 x \r\n2 5 6 \r\n");
+    try {
+        load();
+        ADD_FAILURE() << "loaded a file with a failing value";
+    } catch (const chartfile::EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'x' is not a valid floating point value");
+    }
+    EXPECT_NE(sink.calls.back(), 'c');
+    EXPECT_EQ(sink.xs, (std::vector<double>{0, 1}));
+    expectColumn(0, {1, 3});
+    expectColumn(1, {3});
+}
+
+TEST_F(LoadColumns, AStoppedLoadLeavesTheSinkEmpty) {
+    write(manyLines(4000));
+    StopAtOnce progress;
+    load({.pieceBytes = 1024, .windowBytes = 8192, .threads = 2}, &progress);
+    EXPECT_EQ(sink.calls.front(), 'c');
+    EXPECT_EQ(sink.calls.back(), 'c');
+    EXPECT_TRUE(sink.xs.empty());
+    EXPECT_TRUE(sink.ys.empty());
+}
+
+// Room for the whole file is asked once, from the first window, before the first values.
+TEST_F(LoadColumns, RoomForTheWholeFileIsAskedBeforeTheFirstValues) {
+    write(manyLines(4000));
+    load({.pieceBytes = 1024, .windowBytes = 8192, .threads = 2});
+    EXPECT_EQ(sink.calls.substr(0, 4), "cbra");
+    EXPECT_EQ(sink.calls.find('r', 3), std::string::npos);
+    EXPECT_GE(sink.reserved, 4000u);
+    EXPECT_EQ(sink.xs.size(), 4000u);
+}
+
+// However the file is cut into windows and pieces, the sink gets the same columns, errors
+// included.
+TEST_F(LoadColumns, PiecesChangeNothing) {
+    std::string failing = manyLines(3000);
+    failing.replace(failing.find("0.25", failing.size() / 2), 4, "0.2x");
+    std::string nul = manyLines(3000);
+    nul[nul.size() / 3] = '\0';
+    for (const std::string& text :
+         {manyLines(3000), failing, nul, std::string("0 1 \n1 2 \r3 4 ")}) {
+        write(text);
+        ColumnRecorder whole;
+        std::string wholeError;
+        try {
+            chartfile::loadChart(whole, file, '.', {.pieceBytes = 1 << 20, .threads = 1});
+        } catch (const chartfile::EConvertError& e) {
+            wholeError = e.what();
         }
-        f.text += "\r\n";
-    }
-    return f;
-}
-
-// Saves an upper chart as the window has it right after start-up.
-void saveStartupChart() {
-    QWidget window;
-    auto* chart1 = new TChart(&window);
-    std::array<TFastLineSeries*, 3> series{};
-    for (TFastLineSeries*& s : series) {
-        s = new TFastLineSeries(&window);
-        s->setParentChart(chart1);
-    }
-    fillSampleSeries(*series[0], *series[1], *series[2]);
-    chartfile::saveChart(*chart1, LoadFixture::kFile, '.');
-}
-
-double readBack(const std::string& text) {
-    return chartfile::toDouble(chartfile::textToNumber(text, '.'));
-}
-
-struct Snapshot {
-    std::vector<TColor> seriesColours;
-    std::vector<std::vector<Point>> points;
-};
-
-Snapshot snapshotOf(const TChart& chart) {
-    Snapshot s;
-    for (int k = 0; k < chart.SeriesCount(); ++k) {
-        s.seriesColours.push_back(chart.Series(k)->SeriesColor());
-        s.points.push_back(loadtest::pointsOf(*chart.Series(k)));
-    }
-    return s;
-}
-
-using LoadChart = LoadFixture;
-
-TEST_F(LoadChart, StartupFileGivesThreeLineSeriesShiftedByTheirColumn) {
-    const StartupFile file = startupFile();
-    ASSERT_EQ(file.cells.size(), 301u);
-    // The file is the one the program writes; its second line is known text.
-    const std::array<std::string, 4> line1 = {"1", "0.279025894976501", "0.069809625749134",
-                                              "3.99939078062557"};
-    ASSERT_EQ(file.cells[1], line1);
-    saveStartupChart();
-    ASSERT_EQ(readFile(), file.text);
-
-    ASSERT_EQ(load().kind, "");
-    ASSERT_EQ(chart->SeriesCount(), 3);
-    const std::array<TColor, 3> colours = {clRed, clGreen, clYellow};
-    for (int k = 0; k < 3; ++k) {
-        const TChartSeries* s = chart->Series(k);
-        EXPECT_NE(dynamic_cast<const TLineSeries*>(s), nullptr);
-        EXPECT_EQ(s->parent(), &window);
-        EXPECT_EQ(s->SeriesColor(), colours[static_cast<std::size_t>(k)]);
-        ASSERT_EQ(s->Count(), 301u);
-        for (std::size_t i = 0; i < 301; ++i) {
-            ASSERT_TRUE(sameValueAndSign(s->XValues()[i], static_cast<double>(i))) << k << ":" << i;
-            // The value as the text reads back, shifted in extended precision.
-            const double y = readBack(file.cells[i][static_cast<std::size_t>(k) + 1]);
-            const double want = static_cast<double>(static_cast<long double>(y) + k);
-            ASSERT_TRUE(sameValueAndSign(s->YValues()[i], want)) << k << ":" << i;
-        }
-    }
-    EXPECT_TRUE(sameValueAndSign(chart->Series(0)->YValues()[1], 0.279025894976501));
-    EXPECT_TRUE(sameValueAndSign(chart->Series(1)->YValues()[0], 1));
-    EXPECT_TRUE(sameValueAndSign(chart->Series(2)->YValues()[0], 6));
-    EXPECT_EQ(chart->Series(0)->ValueColor(0), 0x0000FFu);
-    EXPECT_EQ(chart->Series(1)->ValueColor(0), 0x000100u);
-    EXPECT_EQ(chart->Series(2)->ValueColor(0), 0x000101u);
-    expectPointColours();
-}
-
-TEST_F(LoadChart, LoadingTwiceGivesTheSameAsOnce) {
-    writeFile(startupFile().text);
-    ASSERT_EQ(load().kind, "");
-    const Snapshot once = snapshotOf(*chart);
-    QPointer<TChartSeries> first(chart->Series(0));
-
-    ASSERT_EQ(load().kind, "");
-    const Snapshot twice = snapshotOf(*chart);
-    EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(twice.seriesColours, once.seriesColours);
-    ASSERT_EQ(twice.points.size(), once.points.size());
-    for (std::size_t k = 0; k < once.points.size(); ++k) {
-        ASSERT_EQ(twice.points[k].size(), once.points[k].size());
-        for (std::size_t i = 0; i < once.points[k].size(); ++i) {
-            ASSERT_TRUE(sameValueAndSign(twice.points[k][i].x, once.points[k][i].x));
-            ASSERT_TRUE(sameValueAndSign(twice.points[k][i].y, once.points[k][i].y));
+        const chartfile::LoadPieces cuts[] = {
+            {.pieceBytes = 1, .windowBytes = 1, .threads = 1},
+            {.pieceBytes = 7, .windowBytes = 64, .threads = 3},
+            {.pieceBytes = 1000, .windowBytes = 4000, .threads = 4},
+        };
+        for (const chartfile::LoadPieces& cut : cuts) {
+            SCOPED_TRACE(::testing::Message()
+                         << cut.pieceBytes << "-byte pieces, " << text.size() << "-byte file");
+            ColumnRecorder got;
+            std::string error;
+            try {
+                chartfile::loadChart(got, file, '.', cut);
+            } catch (const chartfile::EConvertError& e) {
+                error = e.what();
+            }
+            EXPECT_EQ(error, wholeError);
+            EXPECT_TRUE(got == whole);
         }
     }
-    // The window owns just the series on the chart, the old ones are gone.
-    const std::vector<TLineSeries*> owned = ownedLineSeries();
-    ASSERT_EQ(owned.size(), 3u);
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(owned[static_cast<std::size_t>(k)], chart->Series(k));
 }
 
-TEST_F(LoadChart, MissingFileLeavesNoSeriesAndNamesTheFullPath) {
-    // Whatever the chart held goes, first to last, even series of another kind or colour.
-    std::vector<int> destroyed;
-    for (int k = 0; k < 3; ++k) {
-        TChartSeries* s = k == 1 ? static_cast<TChartSeries*>(new TFastLineSeries(&window))
-                                 : new TLineSeries(&window);
-        if (k == 2)
-            s->setSeriesColor(0x123456);
-        s->setParentChart(chart);
-        QObject::connect(s, &QObject::destroyed, [&destroyed, k] { destroyed.push_back(k); });
+TEST_F(LoadColumns, NothingAfterANulLoadsFromPiecesOfManyLines) {
+    // Pieces of more than a thousand lines each, appended one by one: the NUL after line 3000
+    // ends the text in the first window or in the second, and the lines after it would fill
+    // further pieces and windows.
+    std::string text;
+    for (int i = 0; i < 9000; ++i)
+        text += decimal(i) + " 0.5 " + (i == 3000 ? std::string(1, '\0') : std::string()) + "\r\n";
+    write(text);
+    for (const std::size_t window : {std::size_t(16) << 20, std::size_t(30000)}) {
+        SCOPED_TRACE(::testing::Message() << window << "-byte windows");
+        load({.pieceBytes = 12000, .windowBytes = window, .threads = 2});
+        ASSERT_EQ(sink.names.size(), 1u);
+        ASSERT_EQ(sink.xs.size(), 3001u);
+        ASSERT_EQ(sink.ys[0].size(), 3001u);
+        EXPECT_TRUE(sameValueAndSign(sink.xs[3000], 3000));
     }
-
-    const Outcome got = load();
-    EXPECT_EQ(got.kind, "EFOpenError");
-    const std::string prefix = "Cannot open file \"" + (dir() / kFile).string() + "\". ";
-    EXPECT_EQ(got.message.substr(0, prefix.size()), prefix);
-    EXPECT_GT(got.message.size(), prefix.size()) << "the system's reason is missing";
-    EXPECT_EQ(chart->SeriesCount(), 0);
-    EXPECT_EQ(destroyed, (std::vector<int>{0, 1, 2}));
-    EXPECT_TRUE(window.findChildren<TChartSeries*>().isEmpty());
-}
-
-TEST_F(LoadChart, SeriesBeyondThePaletteWrapToRedAndKeepNumberedPointColours) {
-    std::string line = "0 ";
-    for (int k = 0; k < 17; ++k)
-        line += "0 ";
-    writeFile(line + "\r\n");
-
-    ASSERT_EQ(load().kind, "");
-    const std::vector<TColor> want = {clRed,     clGreen,  clYellow, clBlue,   clWhite, clGray,
-                                      clFuchsia, clTeal,   clNavy,   clMaroon, clLime,  clOlive,
-                                      clPurple,  clSilver, clAqua,   clRed,    clRed};
-    ASSERT_EQ(chart->SeriesCount(), 17);
-    for (int k = 0; k < 17; ++k) {
-        const TChartSeries& s = *chart->Series(k);
-        EXPECT_EQ(s.SeriesColor(), want[static_cast<std::size_t>(k)]) << k;
-        ASSERT_EQ(s.Count(), 1u);
-        EXPECT_TRUE(sameValueAndSign(s.YValues()[0], k));
-        EXPECT_EQ(s.ValueColor(0), static_cast<TColor>(255 + k));
-    }
-}
-
-TEST_F(LoadChart, ShiftIsAddedInExtendedPrecisionAndRoundedOnce) {
-    // 1 + y lies just above the midpoint between 1 and the next double: a double sum rounds up,
-    // while the extended sum drops the excess first and then ties to even, down to 1.
-    const double y = std::ldexp(1.0, -53) + std::ldexp(1.0, -70);
-    ASSERT_NE(y + 1.0, 1.0);
-    ASSERT_EQ(static_cast<double>(static_cast<long double>(y) + 1), 1.0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.20e", y);
-    ASSERT_TRUE(sameValueAndSign(readBack(text), y)) << text;
-    writeFile(std::string("0 0 ") + text + " \r\n");
-
-    ASSERT_EQ(load().kind, "");
-    ASSERT_EQ(chart->SeriesCount(), 2);
-    ASSERT_EQ(chart->Series(1)->Count(), 1u);
-    EXPECT_TRUE(sameValueAndSign(chart->Series(1)->YValues()[0], 1.0));
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `act` at each report once `done` has passed 0, that is once the file is open and read in
+// part; keeps going.
+template <class Act>
+struct ActOnceRead : chartfile::LoadProgress {
+    explicit ActOnceRead(Act a) : act(a) {}
+    bool keepGoing(std::size_t done, std::size_t) override {
+        ++reports;
+        if (done > 0 && !acted) {
+            act();
+            acted = true;
+        }
+        return true;
+    }
+    Act act;
+    bool acted = false;
+    int reports = 0;
+};
+
+std::string convertMessage(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const chartfile::EConvertError& e) {
+        return e.what();
+    }
+    return "no conversion error";
+}
+
+}  // namespace
+
+// The first line is read up to a bound only: longer, it fails with the conversion message naming
+// the value that reaches past the bound, as far as it was read, before any column is begun.
+TEST_F(LoadColumns, AFirstLineLongerThanTheBoundFailsWithoutReadingItWhole) {
+    constexpr std::size_t bound = 1000;
+    const chartfile::LoadPieces pieces{.windowBytes = 64, .longestFirstLine = bound};
+    const std::string values = [] {
+        std::string v;
+        for (int i = 0; v.size() < 990; ++i)
+            v += "1 ";
+        return v;
+    }();
+    const struct {
+        const char* name;
+        std::string firstLine;
+        std::string message;  // "" for a load that works
+    } cases[] = {
+        {"at the bound", "0 " + std::string(bound - 3, '0'), ""},
+        {"one past it, no space", std::string(bound + 1, '5'),
+         "'" + std::string(100, '5') + "\xE2\x80\xA6' is not a valid floating point value"},
+        {"without a line end at all, spaces in it", values + std::string(3000, '7'),
+         "'" + std::string(bound - values.size(), '7') + "' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool works = c.message.empty();
+        write(c.firstLine + (works ? " \r\n" : "") + "1 2 \r\n");
+        sink.calls.clear();
+        if (works) {
+            load(pieces);
+            EXPECT_EQ(sink.xs.size(), 2u);
+        } else {
+            EXPECT_EQ(convertMessage([&] { load(pieces); }), c.message);
+            EXPECT_EQ(sink.calls, "c") << "a column was begun";
+        }
+    }
+}
+
+// The progress is asked before the file is even read: a load stopped at its first report ends
+// stopped, also where reading its first line would have failed.
+TEST_F(LoadColumns, AStopAtTheFirstReportComesBeforeTheFirstLine) {
+    write(std::string(5000, '5'));
+    StopAtOnce progress;
+    load({.windowBytes = 64, .longestFirstLine = 1000}, &progress);
+    EXPECT_EQ(sink.calls, "cc");
+}
+
+// Another program's lock is waited for beside the progress, which can stop the wait.
+TEST_F(LoadColumns, TheWaitForAnotherProgramsLockReportsAndStops) {
+    write(manyLines(10));
+    const int other = ::open(file.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    struct StopAtThird : chartfile::LoadProgress {
+        bool keepGoing(std::size_t done, std::size_t) override {
+            EXPECT_EQ(done, 0u);
+            return ++reports < 3;
+        }
+        int reports = 0;
+    } progress;
+    load({}, &progress);
+    ::close(other);
+    EXPECT_EQ(progress.reports, 3);
+    EXPECT_EQ(sink.calls, "cc") << "stopped while waiting, nothing read";
+}
+
+// What is appended once the load has begun is not read: the file is read as it was when opened.
+TEST_F(LoadColumns, TextAppendedDuringTheLoadIsNotRead) {
+    const std::string text = manyLines(3000);
+    write(text);
+    auto progress = ActOnceRead([&] {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << "not a number \r\n" << manyLines(1000);
+    });
+    load({.pieceBytes = 512, .windowBytes = 4096, .threads = 2}, &progress);
+    EXPECT_TRUE(progress.acted);
+    EXPECT_EQ(sink.xs.size(), 3000u);
+}
+
+// A file cut short during the load ends where it ends: here in the middle of a line, whose missing
+// value fails as in a file that short.
+TEST_F(LoadColumns, AFileCutShortDuringTheLoadFailsAtItsEnd) {
+    const std::string text = manyLines(3000);
+    write(text);
+    const std::size_t cut = text.find("2500 0.25 -") + 11;
+    auto progress = ActOnceRead([&] { std::filesystem::resize_file(file, cut); });
+    EXPECT_EQ(convertMessage(
+                  [&] { load({.pieceBytes = 512, .windowBytes = 4096, .threads = 2}, &progress); }),
+              "'' is not a valid floating point value");
+    EXPECT_TRUE(progress.acted);
+    EXPECT_EQ(sink.xs.size(), 2501u);
+}

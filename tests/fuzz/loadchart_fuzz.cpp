@@ -1,4 +1,3 @@
-#include <QWidget>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,29 +7,20 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/tchart.h"
-#include "chart/tchartseries.h"
+#include "chartfile/errors.h"
 #include "chartfile/loadchart.h"
 #include "chartfile/numbertext/errors.h"
+#include "chartfile/textfile/errors.h"
 #include "chartfile/textfile/textfile.h"
 #include "fuzzcheck.h"
-#include "tests/support/qt/offscreenapp.h"
+#include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
 
-// Any file content loaded with either separator: only the errors of the load, and a consistent
-// chart afterwards.
+// Any file content loaded with either separator: only the errors of the load, and consistent
+// columns afterwards.
 namespace {
 
 using fuzzcheck::check;
-
-void startApplication() {
-    static int argc = 1;
-    static char name[] = "loadchart_fuzz";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the process ends with it.
-    static const OffscreenApplication* app = new OffscreenApplication(argc, argv);
-    (void)app;
-}
 
 // A folder of this process's own, removed at exit, with the file the load reads.
 class FileInTempFolder {
@@ -50,8 +40,8 @@ class FileInTempFolder {
 
 enum class Outcome { Loaded, Stopped, NoLines, NotOpened };
 
-// What a load left: how it ended, its message, and every point of every series as the bits of X
-// and Y and the colour value.
+// What a load left: how it ended, its message, and every column as the bits of its X and Y
+// values.
 struct Result {
     Outcome outcome = Outcome::Loaded;
     std::string message;
@@ -60,10 +50,10 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-Outcome load(TChart& chart, QObject* owner, const std::string& file, char separator,
+Outcome load(ColumnRecorder& sink, const std::string& file, char separator,
              const chartfile::LoadPieces& pieces, std::string& message) {
     try {
-        chartfile::loadChart(chart, owner, file, separator, pieces);
+        chartfile::loadChart(sink, file, separator, pieces);
         return Outcome::Loaded;
     } catch (const chartfile::EConvertError& e) {
         message = e.what();
@@ -81,13 +71,13 @@ Outcome load(TChart& chart, QObject* owner, const std::string& file, char separa
     }
 }
 
-std::vector<std::uint64_t> pointsOf(const TChartSeries& series) {
+std::vector<std::uint64_t> pointsOf(const ColumnRecorder& sink, std::size_t k) {
     std::vector<std::uint64_t> out;
-    for (std::size_t i = 0; i < series.Count(); ++i) {
-        const double xy[] = {series.XValues()[i], series.YValues()[i]};
+    for (std::size_t i = 0; i < sink.ys[k].size(); ++i) {
+        const double xy[] = {sink.xs[i], sink.ys[k][i]};
         std::uint64_t bits[2];
         std::memcpy(bits, xy, sizeof bits);
-        out.insert(out.end(), {bits[0], bits[1], series.ValueColor(i)});
+        out.insert(out.end(), {bits[0], bits[1]});
     }
     return out;
 }
@@ -100,28 +90,26 @@ int columnsOf(std::string_view firstLine) {
     return spaces > 0 ? spaces - 1 : 0;
 }
 
-// Every series in ascending X with the colour value 255 + k; a load that stopped filled the
-// series up to the failing value, so the counts fall by at most one, from left to right.
-void expectConsistent(const TChart& chart, Outcome outcome, std::size_t lines, int columns) {
+// A column per space after the first line's X value, cleared first and begun once; a load that
+// stopped filled the columns up to the failing value, so their counts fall by at most one, from
+// left to right.
+void expectConsistent(const ColumnRecorder& sink, Outcome outcome, std::size_t lines, int columns) {
+    check(sink.calls.front() == 'c', "the sink was not emptied first");
     if (outcome == Outcome::NoLines || outcome == Outcome::NotOpened) {
-        check(chart.SeriesCount() == 0, "series left after a load that read no lines");
+        check(sink.calls == "c", "columns begun by a load that read no lines");
         return;
     }
-    check(chart.SeriesCount() == columns, "series count differs from the first line's columns");
-    std::size_t first = 0, previous = 0;
-    for (int k = 0; k < chart.SeriesCount(); ++k) {
-        const TChartSeries& series = *chart.Series(k);
-        const std::size_t count = series.Count();
-        if (k == 0)
-            first = previous = count;
-        check(count <= previous && first - count <= 1, "point counts out of step");
-        previous = count;
-        check(outcome == Outcome::Stopped || count == lines, "a load left lines out");
-        check(count <= lines, "more points than lines");
-        for (std::size_t i = 0; i < count; ++i) {
-            check(series.ValueColor(i) == static_cast<TColor>(255 + k), "point colour");
-            check(i == 0 || !(series.XValues()[i] < series.XValues()[i - 1]), "X not ascending");
-        }
+    check(sink.calls[1] == 'b' && sink.calls.find('b', 2) == std::string::npos,
+          "columns not begun once");
+    check(sink.ys.size() == static_cast<std::size_t>(columns),
+          "column count differs from the first line's columns");
+    check(sink.xs.size() <= lines, "more lines than the file has");
+    check(outcome == Outcome::Stopped || sink.xs.size() == lines, "a load left lines out");
+    std::size_t previous = sink.xs.size();
+    for (const std::vector<double>& ys : sink.ys) {
+        check(ys.size() <= previous && sink.xs.size() - ys.size() <= 1, "value counts out of step");
+        check(outcome == Outcome::Stopped || ys.size() == lines, "a load left values out");
+        previous = ys.size();
     }
 }
 
@@ -132,20 +120,18 @@ constexpr chartfile::LoadPieces kSmallPieces{.pieceBytes = 7, .windowBytes = 64,
 
 Result loadAndCheck(const std::string& file, char separator, const chartfile::LoadPieces& pieces,
                     std::size_t lines, int columns) {
-    QWidget window;
-    auto* chart = new TChart(&window);
+    ColumnRecorder sink;
     Result result;
-    result.outcome = load(*chart, &window, file, separator, pieces, result.message);
-    expectConsistent(*chart, result.outcome, lines, columns);
-    for (int k = 0; k < chart->SeriesCount(); ++k)
-        result.series.push_back(pointsOf(*chart->Series(k)));
+    result.outcome = load(sink, file, separator, pieces, result.message);
+    expectConsistent(sink, result.outcome, lines, columns);
+    for (std::size_t k = 0; k < sink.ys.size(); ++k)
+        result.series.push_back(pointsOf(sink, k));
     return result;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    startApplication();
     static const FileInTempFolder folder;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string file = folder.write(text);

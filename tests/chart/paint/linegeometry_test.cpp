@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "chart/paint/chartqt.h"
@@ -101,44 +103,55 @@ QRect devicePlot(const StyledChart& f, qreal dpr) {
 
 }  // namespace
 
-TEST(PaintExact, ThinnedLineDrawsWhatEverySegmentDraws) {
+struct ThinnedCase {
+    const char* name;
+    double (*y)(int, int);
+    int width;
+    qreal dpr;
+    int plotWidth;
+    int endRows;  // how far a column's ends may lie from the full drawing's
+};
+
+void PrintTo(const ThinnedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Each case draws a million segments twice: one test each, so that they run side by side.
+class ThinnedLine : public ::testing::TestWithParam<ThinnedCase> {};
+
+TEST_P(ThinnedLine, DrawsWhatEverySegmentDraws) {
     // Where a column's line is nearly flat, the rasteriser's rounding of the sub-pixel segments
     // in between decides its end pixels, which no per-column summary can know: the smooth curve
     // may end a column a row or two off.
-    struct Case {
-        const char* shape;
-        double (*y)(int, int);
-        int width;
-        qreal dpr;
-        int plotWidth;
-        int endRows;  // how far a column's ends may lie from the full drawing's
-    };
-    const std::vector<Case> cases = {
-        {"band", band, 1, 1, 600, 0},     {"band", band, 1, 1, 592, 0},
-        {"band", band, 2, 1, 600, 0},     {"band", band, 3, 1, 600, 0},
-        {"band", band, 1, 2, 600, 1},     {"band", band, 3, 2, 600, 0},
-        {"smooth", smooth, 1, 1, 600, 2}, {"smooth", smooth, 2, 1, 600, 2},
-        {"smooth", smooth, 3, 1, 600, 2}, {"smooth", smooth, 1, 2, 600, 2},
-        {"smooth", smooth, 3, 2, 600, 2},
-    };
-    for (const Case& c : cases) {
-        StyledChart f;
-        f.size = {c.plotWidth, 400};
-        TChartSeries* s = addCurve<TFastLineSeries>(f, c.y, 1000000);
-        s->setLinePenWidth(c.width);
-        const QImage thinned = f.render(c.dpr);
-        const QImage full = drawEverySegment(f, *s, c.dpr);
-        const QRect plot = devicePlot(f, c.dpr);
-        const Difference d = compare(thinned, full, plot, clAqua);
-        SCOPED_TRACE(testing::Message() << c.shape << ", width " << c.width << ", " << c.dpr
-                                        << "x, " << c.plotWidth << " wide");
-        EXPECT_LE(d.pixels, plot.width() * plot.height() / 1000);
-        EXPECT_LE(d.worstEnd, c.endRows) << d.columns << " columns";
-        if (c.endRows == 0) {
-            EXPECT_EQ(d.columns, 0);
-        }
+    const ThinnedCase& c = GetParam();
+    StyledChart f;
+    f.size = {c.plotWidth, 400};
+    TChartSeries* s = addCurve<TFastLineSeries>(f, c.y, 1000000);
+    s->setLinePenWidth(c.width);
+    const QImage thinned = f.render(c.dpr);
+    const QImage full = drawEverySegment(f, *s, c.dpr);
+    const QRect plot = devicePlot(f, c.dpr);
+    const Difference d = compare(thinned, full, plot, clAqua);
+    EXPECT_LE(d.pixels, plot.width() * plot.height() / 1000);
+    EXPECT_LE(d.worstEnd, c.endRows) << d.columns << " columns";
+    if (c.endRows == 0) {
+        EXPECT_EQ(d.columns, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PaintExact, ThinnedLine,
+                         ::testing::Values(ThinnedCase{"Band", band, 1, 1, 600, 0},
+                                           ThinnedCase{"BandOn592", band, 1, 1, 592, 0},
+                                           ThinnedCase{"BandWidth2", band, 2, 1, 600, 0},
+                                           ThinnedCase{"BandWidth3", band, 3, 1, 600, 0},
+                                           ThinnedCase{"BandAt2x", band, 1, 2, 600, 1},
+                                           ThinnedCase{"BandWidth3At2x", band, 3, 2, 600, 0},
+                                           ThinnedCase{"Smooth", smooth, 1, 1, 600, 2},
+                                           ThinnedCase{"SmoothWidth2", smooth, 2, 1, 600, 2},
+                                           ThinnedCase{"SmoothWidth3", smooth, 3, 1, 600, 2},
+                                           ThinnedCase{"SmoothAt2x", smooth, 1, 2, 600, 2},
+                                           ThinnedCase{"SmoothWidth3At2x", smooth, 3, 2, 600, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaintExact, ColourChangesAtEveryPointDrawEachSegmentInItsColour) {
     StyledChart f;
@@ -193,4 +206,31 @@ TEST(PaintExact, PanAndZoomAfterAFrameDrawWhatAFreshChartDraws) {
             EXPECT_EQ(moved, fresh.render());
         }
     }
+}
+
+TEST(LineGeometry, ASpikeTooShortForASpanKeepsItsColumnsHighestPoint) {
+    // Ten columns of a hundred points on a flat line, each with a spike two rows high: too short
+    // to fill the column as a span, so the line must go through the lowest and the highest point.
+    constexpr int kColumns = 10, kPerColumn = 100, kRows = 100;
+    PointStore points;
+    for (int i = 0; i < kColumns * kPerColumn; ++i)
+        points.add(i, i % kPerColumn == 30 ? 2 : 0, clDefault, PointStore::Placement::byX);
+    // Device column k holds X 100 k to 100 k + 99.
+    const ChartMapping mapping({kPerColumn / 2, (kColumns - 0.5) * kPerColumn}, {0, kRows - 1},
+                               QRect(0, 0, kColumns, kRows));
+    const LineGeometry g =
+        buildLineGeometry(points, {{.first = 0, .last = points.size() - 1, .color = clAqua}},
+                          {.mapping = mapping, .dpr = 1, .penWidth = 1, .solid = true});
+    ASSERT_EQ(g.runs.size(), 1u);
+    EXPECT_TRUE(g.runs[0].spans.empty());
+    const double baseline = mapping.toPixelF(0, 0).y(), spike = mapping.toPixelF(0, 2).y();
+    ASSERT_EQ(baseline - spike, 2);
+    std::vector<int> spikesPerColumn(kColumns);
+    for (const QPolygonF& line : g.runs[0].polylines) {
+        for (const QPointF& p : line) {
+            if (p.y() < baseline)
+                ++spikesPerColumn.at(static_cast<std::size_t>(p.x()));
+        }
+    }
+    EXPECT_EQ(spikesPerColumn, std::vector<int>(kColumns, 1));
 }

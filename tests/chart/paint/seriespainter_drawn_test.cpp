@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -88,8 +89,10 @@ TEST(ChartPaint, EqualValuesDrawAlongTheMiddle) {
     const int mid = (l.plot.top() + l.plot.bottom()) / 2;
     EXPECT_EQ(countColor(image, QRect(l.plot.left(), mid, l.plot.width(), 1), clAqua),
               l.plot.width());
-    ASSERT_EQ(l.axes[1].labels.size(), 1u);
-    EXPECT_EQ(l.axes[1].labels[0].text.toStdString(), "3");
+    // The flat range opens up around the value, which is one of its labels.
+    EXPECT_GE(l.axes[1].labels.size(), 3u);
+    EXPECT_TRUE(std::any_of(l.axes[1].labels.begin(), l.axes[1].labels.end(),
+                            [](const PlacedText& t) { return t.text == QStringLiteral("3.0"); }));
 }
 
 TEST(ChartPaint, FarOffPointsDrawTheRightLineWhenZoomedIn) {
@@ -146,4 +149,26 @@ TEST(ChartPaint, DenseSeriesLooksAsIfEverySegmentWereDrawn) {
         EXPECT_GT(drawn, 1000);
         EXPECT_LT(differ, drawn / 200) << "width " << width;
     }
+}
+
+TEST(ChartPaint, PointsAddedToAZoomedChartAreDrawn) {
+    // Neither the view nor the layout changes when a point comes between the others, so only
+    // the points tell the line drawn last from the one to draw now.
+    const ChartView view{{0, 20}, {-10, 10}};
+    StyledChart f;
+    auto* s = f.add<TFastLineSeries>(QString(), clAqua);
+    s->AddXY(0, 0);
+    s->AddXY(20, 0);
+    f.chart->zoomTo(view);
+    const QImage before = f.render();
+    s->AddXY(10, 5);
+    const QImage after = f.render();
+
+    StyledChart fresh;
+    auto* t = fresh.add<TFastLineSeries>(QString(), clAqua);
+    for (const double x : {0, 10, 20})
+        t->AddXY(x, x == 10 ? 5 : 0);
+    fresh.chart->zoomTo(view);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh.render());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chart/view/axisscale.h"
+#include "tests/support/timezone.h"
 
 namespace {
 
@@ -56,4 +57,18 @@ TEST(AxisTicks, NoPixelsOrNoFiniteRangeGiveNoTicks) {
     EXPECT_TRUE(chooseAxisTicks({0, 1}, 0, fakeExtent, kDot).values.empty());
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_TRUE(chooseAxisTicks({0, inf}, 100, fakeExtent, kDot).labels.empty());
+}
+
+TEST(AxisTicks, ATimeAxisWritesItsSharedDateAsItsScale) {
+    const ScopedTimeZone utc("UTC");
+    const double t = 1798207530.25;  // 2026-12-25T14:05:30.250Z
+    const AxisTicks time =
+        chooseAxisTicks({t, t + 3000}, 490, fakeExtent, kDot, {}, AxisKind::Time);
+    EXPECT_EQ(time.scale, QStringLiteral("2026-12-25"));
+    EXPECT_EQ(texts(time).front(), "14:10");
+    EXPECT_EQ(time.step, 300);
+    // Beyond the year 9999 it falls back to numbers.
+    const AxisTicks far =
+        chooseAxisTicks({1e12, 1e12 + 3000}, 490, fakeExtent, kDot, {}, AxisKind::Time);
+    EXPECT_EQ(far.scale, QStringLiteral("+1E12"));
 }

@@ -84,3 +84,27 @@ TEST(ZoomLimit, TheBoxStopsThereToo) {
     EXPECT_EQ(zoomedView(wide, QPoint(100, 50), QPoint(200, 150)),
               (ChartView{{100, 200}, {-2, 2}}));
 }
+
+// An axis of its own limit, as a time axis' five milliseconds: every way of zooming stops there,
+// the other axis with it; near 1.8E9 the doubles alone would allow a tenth of a millisecond.
+TEST(ZoomLimit, AnAxisFloorStopsEveryZoom) {
+    constexpr double t = 1798207530.25, floor = 0.005;
+    EXPECT_LT(narrowestSpan({t, t + 1}), floor / 10);
+    EXPECT_EQ(narrowestSpan({t, t + 1}, floor), floor);
+    EXPECT_EQ(narrowestSpan({1e300, 1e300}, floor), narrowestSpan({1e300, 1e300}));
+
+    ChartView v{{t, t + 1}, {0, 1}};
+    for (int i = 0; i < 1000; ++i)
+        v = zoomedViewAbout(v, t + 0.5, 0.5, wheelZoomScale(120), ZoomAxes::Both, floor);
+    EXPECT_NEAR(spanOf(v.x), floor, 1e-6);  // a few doubles near 1.8E9
+    EXPECT_NEAR(spanOf(v.y), floor, 1e-6);  // Y shrank as far, no further
+    EXPECT_EQ(limitedZoomScale(v, 0.5, ZoomAxes::Both, floor), 1);
+    EXPECT_EQ(zoomedAbout(v.x, t + 0.5, 0.5, floor), std::nullopt);
+    // Y alone still zooms.
+    EXPECT_LT(spanOf(zoomedViewAbout(v, t, 0.5, 0.5, ZoomAxes::Y, floor).y), spanOf(v.y));
+
+    const ChartMapping m({t, t + 0.05}, {0, 1}, QRect(0, 0, 501, 301));
+    const auto box = zoomedView(m, QPoint(100, 100), QPoint(110, 200), floor);
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(spanOf(box->x), floor, 1e-6);  // a few doubles near 1.8E9
+}

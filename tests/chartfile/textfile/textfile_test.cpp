@@ -3,16 +3,19 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
+#include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "chartfile/numbertext/errors.h"
+#include "chartfile/textfile/errors.h"
 #include "chartfile/textfile/textfile.h"
 #include "tests/support/tempdir.h"
 
@@ -167,11 +170,11 @@ TEST(TextFile, ALockHeldByAnotherOpenFileStopsWritingAndReadingAsShared) {
         writeBytes(path, sampleBytes);
         LockHolder other(path, c.lock);
         EXPECT_EQ(messageOf<chartfile::EFCreateError>([&] { writeLines({"new"}, path); }),
-                  createMessage(path, "Resource temporarily unavailable"))
+                  createMessage(path, "Another program is using the file"))
             << c.name;
         if (c.readFails) {
             EXPECT_EQ(messageOf<chartfile::EFOpenError>([&] { readLines(path); }),
-                      openMessage(path, "Resource temporarily unavailable"));
+                      openMessage(path, "Another program is using the file"));
         } else {
             EXPECT_EQ(readLines(path), sample);
         }
@@ -180,8 +183,21 @@ TEST(TextFile, ALockHeldByAnotherOpenFileStopsWritingAndReadingAsShared) {
     }
 }
 
+// Whether thread `tid` of this process is asleep: blocked in a call, or pausing.
+bool asleep(pid_t tid) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, tid).ptr;
+    std::ifstream in("/proc/self/task/" + std::string(digits, end) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // The state follows the name in parentheses, which may hold any character.
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+}
+
 // Another program's save holds the file for a moment: reading and writing wait for it, and a
-// read then gets the file the save put in its place.
+// read then gets the file the save put in its place. The holder lets go once the read or write
+// has come to the lock and waits, however soon or late that is.
 TEST(TextFile, AFileHeldForAMomentIsWaitedFor) {
     TempDir dir;
     const std::string path = dir.file("SaveChart.txt");
@@ -194,21 +210,40 @@ TEST(TextFile, AFileHeldForAMomentIsWaitedFor) {
     for (const auto& c : cases) {
         writeBytes(path, sampleBytes);
         auto other = std::make_unique<LockHolder>(path, LOCK_EX);
-        std::thread holder([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if (c.replaces) {
-                writeBytes(dir.file("next"), newer);
-                std::filesystem::rename(dir.file("next"), path);
+        std::atomic<pid_t> tid{0};
+        std::atomic<bool> released{false}, done{false};
+        bool endedAfterTheRelease = false;
+        TextLines read;
+        std::string failure;
+        std::thread user([&] {
+            tid = static_cast<pid_t>(::syscall(SYS_gettid));
+            try {
+                if (c.reads)
+                    read = readLines(path);
+                else
+                    writeLines({"new"}, path);
+            } catch (const std::exception& e) {
+                failure = e.what();
             }
-            other.reset();
+            endedAfterTheRelease = released;
+            done = true;
         });
+        while (!done && (tid == 0 || !asleep(tid)))
+            std::this_thread::yield();
+        if (c.replaces) {
+            writeBytes(dir.file("next"), newer);
+            std::filesystem::rename(dir.file("next"), path);
+        }
+        released = true;
+        other.reset();
+        user.join();
+        EXPECT_EQ(failure, "") << c.name;
+        EXPECT_TRUE(endedAfterTheRelease) << c.name << ": did not wait for the file";
         if (c.reads) {
-            EXPECT_EQ(readLines(path), c.replaces ? TextLines{"2 "} : sample) << c.name;
+            EXPECT_EQ(read, c.replaces ? TextLines{"2 "} : sample) << c.name;
         } else {
-            writeLines({"new"}, path);
             EXPECT_EQ(readBytes(path), "new\r\n") << c.name;
         }
-        holder.join();
     }
 }
 
@@ -338,3 +373,48 @@ TEST_P(DiskFull, TheWriteErrorLeavesNoNewFile) {
 
 // 0: nothing fits and write() fails; 1000: only part fits and write() returns a short count.
 INSTANTIATE_TEST_SUITE_P(Limits, DiskFull, ::testing::Values(rlim_t{0}, rlim_t{1000}));
+
+// A save killed before its rename leaves a hidden temporary file; the next save of that file
+// removes what has the temporary files' very pattern, and nothing else. A read leaves them, and
+// so does a save that cannot have the file to itself.
+TEST(TextFile, ASaveRemovesTheTemporaryFilesAKilledSaveLeft) {
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    const std::set<std::string> stray = {".SaveChart.txt.a1B2c3", ".SaveChart.txt.ZZZZZZ"};
+    const std::set<std::string> others = {
+        ".SaveChart.txt.a1B2c",  ".SaveChart.txt.a1B2c3d", ".SaveChart.txt.a1-2c3",
+        "SaveChart.txt.a1B2c3",  ".Other.txt.a1B2c3",      ".SaveChart.txt.dir000",
+        ".SaveChart.txt.link00",
+    };
+    const auto arrange = [&] {
+        writeBytes(path, sampleBytes);
+        for (const std::string& name : stray)
+            writeBytes(dir.file(name), "complete new text\r\n");
+        for (const std::string& name : others)
+            if (name != ".SaveChart.txt.dir000" && name != ".SaveChart.txt.link00")
+                writeBytes(dir.file(name), "someone's\r\n");
+        std::filesystem::create_directory(dir.file(".SaveChart.txt.dir000"));
+        std::filesystem::create_symlink(dir.file(".SaveChart.txt.a1B2c3"),
+                                        dir.file(".SaveChart.txt.link00"));
+    };
+    std::set<std::string> all = others;
+    all.insert(stray.begin(), stray.end());
+    all.insert("SaveChart.txt");
+
+    arrange();
+    EXPECT_EQ(readLines(path), sample);
+    EXPECT_EQ(dir.names(), all) << "a read removed something";
+    {
+        LockHolder other(path, LOCK_SH);
+        EXPECT_EQ(messageOf<chartfile::EFCreateError>([&] { writeLines({"new"}, path); }),
+                  createMessage(path, "Another program is using the file"));
+    }
+    EXPECT_EQ(dir.names(), all) << "removed while another program held the file";
+
+    writeLines({"new"}, path);
+    EXPECT_EQ(readBytes(path), "new\r\n");
+    std::set<std::string> left = others;
+    left.insert("SaveChart.txt");
+    EXPECT_EQ(dir.names(), left);
+    EXPECT_EQ(readBytes(dir.file(".SaveChart.txt.a1B2c")), "someone's\r\n");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,49 @@ TEST(TextWindows, EndAtTheFirstNulAndGrowOnlyForALongLine) {
         writeBytes(path, c.text);
         EXPECT_EQ(windowsOf(path, 4096), c.want) << c.name;
     }
+}
+
+// The file is read as it was when opened: what is appended afterwards is not read, and a file cut
+// short ends where it ends.
+TEST(TextWindows, ReadUpToTheSizeSeenAtOpen) {
+    TempDir dir;
+    const std::string path = dir.file("f.txt");
+    const struct {
+        const char* name;
+        std::string after;  // the file's content once opened
+        std::string want;
+    } cases[] = {
+        {"appended to", "1 \r\n2 \r\n3 \r\n4 \r\n", "1 \r\n2 \r\n"},
+        {"cut short", "1 \r", "1 \r"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, "1 \r\n2 \r\n");
+        chartfile::TextWindows file(path, 3);
+        writeBytes(path, c.after);
+        EXPECT_EQ(file.fileSize(), 8u) << c.name;
+        std::string read;
+        for (std::string_view w = file.next(); !w.empty(); w = file.next())
+            read += w;
+        EXPECT_EQ(read, c.want) << c.name;
+    }
+}
+
+// Once asked to stop, nothing more is read; a line too long is cut at its bound.
+TEST(TextWindows, StopWhenAskedAndAtALineTooLong) {
+    TempDir dir;
+    const std::string path = dir.file("f.txt");
+    writeBytes(path, "1 \r\n" + std::string(1000, '7') + "\r\n");
+    std::stop_source stop;
+    chartfile::TextWindows file(path, 4, stop.get_token());
+    EXPECT_EQ(file.next(100), "1 \r\n");
+    const std::string_view cut = file.next(100);
+    EXPECT_TRUE(file.lineTooLong());
+    EXPECT_GE(cut.size(), 101u);
+    EXPECT_LE(cut.size(), 102u);
+    EXPECT_EQ(file.next(), "");
+
+    chartfile::TextWindows stopped(path, 4, stop.get_token());
+    stop.request_stop();
+    EXPECT_EQ(stopped.next(), "");
+    EXPECT_FALSE(stopped.lineTooLong());
 }

@@ -11,7 +11,7 @@
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/textfile/textfile.h"
-#include "loadchart_fixture.h"
+#include "loadintochart_fixture.h"
 #include "tests/support/qt/samplefill.h"
 
 // A load cut into pieces taken apart side by side gives exactly what reading the lines one after
@@ -128,18 +128,18 @@ void PrintTo(const File& f, std::ostream* os) {
 }
 
 std::vector<File> files() {
-    const std::string big = manyLines(3000, 3);
+    const std::string big = manyLines(600, 3);
     const std::string wide = manyLines(6, 400);
     std::string nulCutsALine = big;
     nulCutsALine[big.size() / 2] = '\0';
     std::string nulBeforeALineEnd = big;
-    nulBeforeALineEnd[lineOffset(big, 1500) - 2] = '\0';
+    nulBeforeALineEnd[lineOffset(big, 300) - 2] = '\0';
     std::string nulAfterLineEnd = big;
-    nulAfterLineEnd[lineOffset(big, 1700)] = '\0';
+    nulAfterLineEnd[lineOffset(big, 340)] = '\0';
     std::string lfCr = manyLines(50, 2, "\n");
     lfCr += "\n\r" + manyLines(50, 2, "\n");
     std::string shortLine = big;
-    shortLine.insert(lineOffset(big, 2950), "7 1 2 \r\n");
+    shortLine.insert(lineOffset(big, 590), "7 1 2 \r\n");
     const std::size_t boundary = firstLineStartFrom(big, kPiece);
     return {
         {"StartupFile", startupText(), false},
@@ -148,17 +148,17 @@ std::vector<File> files() {
         // Pieces reserve room for lines as long as their first and grow where they are shorter.
         {"LongFirstLineThenShortOnes", "0 1 2 3 " + std::string(3000, '9') + "\r\n" + big, false},
         {"FailingValueInFirstPiece", withValueAt(big, secondValue(big, 3), "0.5x"), true},
-        {"FailingValueInLastPiece", withValueAt(big, secondValue(big, 2998), "--1"), true},
+        {"FailingValueInLastPiece", withValueAt(big, secondValue(big, 598), "--1"), true},
         {"FailingXAtAPieceEdge", withValueAt(big, boundary, "1,5"), true},
         {"FailingLastValueBeforeAPieceEdge",
          withValueAt(big, big.rfind(' ', boundary - 4) + 1, "e"), true},
-        {"OverflowLate", withValueAt(big, secondValue(big, 2500), "1E400"), true},
+        {"OverflowLate", withValueAt(big, secondValue(big, 500), "1E400"), true},
         {"ShortLineLate", shortLine, true},
-        {"EmptyLineLate", big.substr(0, lineOffset(big, 2900)) + "\r\n" + big, true},
-        {"CrOnly", manyLines(2000, 3, "\r"), false},
-        {"LfOnly", manyLines(2000, 3, "\n"), false},
+        {"EmptyLineLate", big.substr(0, lineOffset(big, 580)) + "\r\n" + big, true},
+        {"CrOnly", manyLines(400, 3, "\r"), false},
+        {"LfOnly", manyLines(400, 3, "\n"), false},
         {"LfCrIsTwoLineEnds", lfCr, true},
-        {"CrCrLfGivesEmptyLines", manyLines(2000, 2, "\r\r\n"), true},
+        {"CrCrLfGivesEmptyLines", manyLines(400, 2, "\r\r\n"), true},
         {"NulCutsALine", nulCutsALine, true},
         {"NulBeforeALineEnd", nulBeforeALineEnd, false},
         {"NulJustAfterALineEnd", nulAfterLineEnd, false},

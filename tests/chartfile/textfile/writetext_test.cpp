@@ -22,7 +22,7 @@
 #include <set>
 #include <string>
 
-#include "chartfile/numbertext/errors.h"
+#include "chartfile/textfile/errors.h"
 #include "chartfile/textfile/textfile.h"
 #include "tests/support/decimal.h"
 #include "tests/support/tempdir.h"

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include "chartfile/textfile/claimroom.h"
 #include "chartfile/textfile/filedescriptor.h"
 #include "chartfile/textfile/filepath.h"
+#include "chartfile/textfile/interrupted.h"
 #include "chartfile/textfile/textfile.h"
 
 // A save must never destroy the previous one: the new text goes to a file beside the target that
@@ -76,8 +78,10 @@ std::string followLinks(const std::string& fileName) {
     throw createError(fileName, ELOOP);
 }
 
-EWriteError writeError() {
-    return EWriteError("Stream write error");
+// The message names no cause; the error number (by default that of the call that just failed)
+// goes with it for callers that do.
+EWriteError writeError(int error = errno) {
+    return EWriteError("Stream write error", error);
 }
 
 // A file past the process's file-size limit fails as a full disk would. Asked before writing:
@@ -87,24 +91,52 @@ void checkFileSizeLimit(std::size_t size) {
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         size > limit.rlim_cur)
-        throw writeError();
+        throw writeError(EFBIG);
 }
 
-// The whole text in one call: a short count is as much a failure as an error.
+// The whole text from the file's offset on. A short count (a signal, or the disk filling up) goes
+// on with the rest, which then either fits or fails.
 void writeAll(int fd, std::string_view text) {
-    if (text.empty())
-        return;
     checkFileSizeLimit(text.size());
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 || static_cast<std::size_t>(n) != text.size())
-        throw writeError();
+    while (!text.empty()) {
+        const ssize_t n = retryInterrupted([&] { return ::write(fd, text.data(), text.size()); });
+        // A regular file takes no bytes at all only when the disk is full.
+        if (n <= 0)
+            throw writeError(n < 0 ? errno : ENOSPC);
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
-// Success is reported only once the text is on the disk. EINVAL: the file cannot be synced.
+// The same at `offset`, leaving the file's offset alone; false on failure.
+bool writeAllAt(int fd, std::string_view text, off_t offset) {
+    while (!text.empty()) {
+        const ssize_t n =
+            retryInterrupted([&] { return ::pwrite(fd, text.data(), text.size(), offset); });
+        if (n <= 0) {
+            // A regular file takes no bytes at all only when the disk is full.
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
+// EINVAL: the file cannot be synced, which is no failure of the save.
+bool syncFile(int fd) {
+    return retryInterrupted([&] { return ::fsync(fd); }) == 0 || errno == EINVAL;
+}
+
+// Closed even when interrupted, so that is no failure either (the text is on the disk by then).
+bool closeFile(FileDescriptor& fd) {
+    return fd.close() == 0 || errno == EINTR;
+}
+
+// Success is reported only once the text is on the disk.
 void syncAndClose(FileDescriptor& fd) {
-    if (::fsync(fd.get()) != 0 && errno != EINVAL)
-        throw writeError();
-    if (fd.close() != 0)
+    if (!syncFile(fd.get()) || !closeFile(fd))
         throw writeError();
 }
 
@@ -116,9 +148,11 @@ void writeAndClose(FileDescriptor& fd, std::string_view text) {
 // Makes a rename or a new name durable too; a failure here loses no text.
 void syncDirectory(const std::string& path) {
     const std::string dir = directoryOf(path);
-    FileDescriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(retryInterrupted([&] {
+        return ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }));
     if (fd.valid())
-        ::fsync(fd.get());
+        syncFile(fd.get());
 }
 
 // A file this save made; removed again unless the save completes.
@@ -138,14 +172,47 @@ struct MadeFile {
     void keep() { path.clear(); }
 };
 
+// A temporary file's name beside the target: ".SaveChart.txt." and six letters or digits.
 std::string tempPattern(const std::string& target) {
     const std::string dir = directoryOf(target);
     return dir + "." + target.substr(dir.size()) + ".XXXXXX";
 }
 
+bool isTempName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+        return false;
+    for (const char c : name.substr(prefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// A save killed between naming its temporary file and the rename leaves that file behind, and
+// nothing else would ever remove it. A save's temporary lives only while its save holds the
+// target's lock, so while this one holds it every file of the target's own pattern is such a
+// leftover. Only regular files are removed; a link by that name is left alone.
+void removeStrayTemporaries(const std::string& target) {
+    const std::string dir = directoryOf(target);
+    DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (folder == nullptr)
+        return;
+    const std::string prefix = "." + target.substr(dir.size()) + ".";
+    std::vector<std::string> stray;
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat st {};
+        if (isTempName(entry->d_name, prefix) &&
+            ::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            stray.emplace_back(entry->d_name);
+    }
+    for (const std::string& name : stray)
+        ::unlinkat(::dirfd(folder), name.c_str(), 0);
+    ::closedir(folder);
+}
+
 std::optional<MadeFile> makeTempBeside(const std::string& target) {
     std::string name = tempPattern(target);
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const int fd = retryInterrupted([&] { return ::mkostemp(name.data(), O_CLOEXEC); });
     if (fd < 0)
         return std::nullopt;
     return MadeFile(std::move(name), FileDescriptor(fd));
@@ -155,8 +222,9 @@ std::optional<MadeFile> makeTempBeside(const std::string& target) {
 // got one; invalid where the system or the folder cannot make one.
 FileDescriptor makeUnnamedBeside(const std::string& target) {
     const std::string dir = directoryOf(target);
-    return FileDescriptor(
-        ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    return FileDescriptor(retryInterrupted([&] {
+        return ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    }));
 }
 
 // Gives an unnamed file the name `path`; false, with errno set, where it cannot (EEXIST: the name
@@ -165,12 +233,15 @@ bool nameUnnamed(int fd, const std::string& path) {
     char digits[16];
     const std::string proc =
         "/proc/self/fd/" + std::string(digits, std::to_chars(digits, digits + 16, fd).ptr);
-    if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (retryInterrupted([&] {
+            return ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+        }) == 0)
         return true;
     if (errno == EEXIST)
         return false;
     // Without /proc the call's own form, which only some users may make.
-    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+    return retryInterrupted(
+               [&] { return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH); }) == 0;
 }
 
 // An unnamed file's first name: hidden beside the target, for the moment of the rename.
@@ -268,28 +339,58 @@ bool takeOwnerAndMode(int fd, int oldFd, const struct stat& old) {
     return takeExtendedAttributes(fd, oldFd);
 }
 
+// The old text, to be put back should the rewrite fail (the part a shorter new text cuts off
+// included); none when the file could not be opened for reading. A file that cannot be read back
+// (a failing disk) is not rewritten at all.
+std::optional<std::string> oldBytes(int fd, bool readable, off_t oldSize) {
+    if (!readable)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(oldSize), '\0');
+    for (std::size_t used = 0; used < bytes.size();) {
+        const ssize_t n = retryInterrupted([&] {
+            return ::pread(fd, bytes.data() + used, bytes.size() - used, static_cast<off_t>(used));
+        });
+        if (n <= 0)
+            throw writeError();
+        used += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+// After a failure part-way: the old bytes where the new ones went, and the old length. Each step
+// is tried whatever the one before did; what cannot be put back is lost with the disk that failed.
+void restoreOldText(int fd, const std::optional<std::string>& old, off_t oldSize) {
+    if (old)
+        writeAllAt(fd, *old, 0);
+    retryInterrupted([&] { return ::ftruncate(fd, oldSize); });
+    syncFile(fd);
+}
+
 // The blocks for the whole new text are claimed before the first byte is overwritten, so that a
 // full disk or a file-size limit fails the save with the old text intact. The claim only adds
 // room, never changes a byte the file holds; what is left of a longer old text is cut off last.
-void writeInPlace(FileDescriptor& fd, std::string_view text) {
+// Any failure after that puts the old bytes and the old length back, so that the file's other
+// names never see a text that is neither the old nor the new one (but for a save killed while it
+// writes).
+void writeInPlace(FileDescriptor& fd, bool readable, std::string_view text) {
     struct stat before {};
     if (::fstat(fd.get(), &before) != 0)
         throw writeError();
     const auto size = static_cast<off_t>(text.size());
     checkFileSizeLimit(text.size());
-    if (claimRoom(fd.get(), size) != 0) {
-        // A claim granted in part may have lengthened the file with zeros.
-        struct stat now {};
-        if (::fstat(fd.get(), &now) == 0 && now.st_size > before.st_size &&
-            ::ftruncate(fd.get(), before.st_size) != 0) {
-            // The zeros stay, but the old text before them is intact: the save fails all the same.
-        }
-        throw writeError();
+    const std::optional<std::string> old = oldBytes(fd.get(), readable, before.st_size);
+    int error = claimRoom(fd.get(), size);
+    const bool written = error == 0 && writeAllAt(fd.get(), text, 0) &&
+                         retryInterrupted([&] { return ::ftruncate(fd.get(), size); }) == 0 &&
+                         syncFile(fd.get());
+    if (!written) {
+        if (error == 0)
+            error = errno;
+        restoreOldText(fd.get(), old, before.st_size);
+        throw writeError(error);
     }
-    writeAll(fd.get(), text);
-    if (::ftruncate(fd.get(), size) != 0)
+    if (!closeFile(fd))
         throw writeError();
-    syncAndClose(fd);
 }
 
 // The new text in a file beside the target that has the old file's owner, mode and attributes,
@@ -301,11 +402,11 @@ std::optional<MadeFile> writeNewFileBeside(const std::string& target, int oldFd,
         if (!takeOwnerAndMode(unnamed.get(), oldFd, old))
             return std::nullopt;
         writeAll(unnamed.get(), text);
-        if (::fsync(unnamed.get()) != 0 && errno != EINVAL)
+        if (!syncFile(unnamed.get()))
             throw writeError();
         std::optional<MadeFile> named = nameTempBeside(std::move(unnamed), target);
         if (named) {
-            if (named->fd.close() != 0)
+            if (!closeFile(named->fd))
                 throw writeError();
             return named;
         }
@@ -319,7 +420,15 @@ std::optional<MadeFile> writeNewFileBeside(const std::string& target, int oldFd,
 
 // False when the name has been given to another file meanwhile.
 bool replaceFile(const std::string& fileName, const std::string& target, std::string_view text) {
-    FileDescriptor old(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const auto openOld = [&](int access) {
+        return FileDescriptor(retryInterrupted(
+            [&] { return ::open(target.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
+    };
+    // Read too, where it may be, so that a rewrite in place can put the old text back.
+    FileDescriptor old = openOld(O_RDWR);
+    const bool readable = old.valid();
+    if (!readable && errno == EACCES)
+        old = openOld(O_WRONLY);
     if (!old.valid())
         throw createError(fileName, errno);
     struct stat st {};
@@ -329,27 +438,30 @@ bool replaceFile(const std::string& fileName, const std::string& target, std::st
         throw createError(fileName, error);
     if (!stillNamed(target, st))
         return false;
+    removeStrayTemporaries(target);
 
     // Renaming a new file over one name would part it from the file's other names.
     std::optional<MadeFile> temp =
         st.st_nlink > 1 ? std::nullopt : writeNewFileBeside(target, old.get(), st, text);
     if (temp) {
-        if (::rename(temp->path.c_str(), target.c_str()) == 0) {
+        if (retryInterrupted([&] { return ::rename(temp->path.c_str(), target.c_str()); }) == 0) {
             temp->keep();
             syncDirectory(target);
             return true;
         }
         // Renaming can be refused where writing is not (a sticky directory, another owner).
     }
-    writeInPlace(old, text);
+    writeInPlace(old, readable, text);
     return true;
 }
 
 // False when the file appeared meanwhile.
 bool createNamedFile(const std::string& fileName, const std::string& target,
                      std::string_view text) {
-    FileDescriptor fd(::open(
-        target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    FileDescriptor fd(retryInterrupted([&] {
+        return ::open(target.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    }));
     if (!fd.valid()) {
         if (errno == EEXIST)
             return false;
@@ -357,7 +469,7 @@ bool createNamedFile(const std::string& fileName, const std::string& target,
     }
     // There was no file before, so a failed save leaves none.
     MadeFile made(target, std::move(fd));
-    if (::flock(made.fd.get(), LOCK_EX | LOCK_NB) != 0)
+    if (retryInterrupted([&] { return ::flock(made.fd.get(), LOCK_EX | LOCK_NB); }) != 0)
         throw createError(fileName, errno);
     writeAndClose(made.fd, text);
     made.keep();
@@ -373,14 +485,14 @@ bool createFile(const std::string& fileName, const std::string& target, std::str
     if (!fd.valid())
         return createNamedFile(fileName, target, text);
     writeAll(fd.get(), text);
-    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+    if (!syncFile(fd.get()))
         throw writeError();
     if (!nameUnnamed(fd.get(), target)) {
         if (errno == EEXIST)
             return false;
         return createNamedFile(fileName, target, text);
     }
-    if (fd.close() != 0) {
+    if (!closeFile(fd)) {
         ::unlink(target.c_str());
         throw writeError();
     }

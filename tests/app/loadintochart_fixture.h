@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/chartbinding.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
-#include "chartfile/loadchart.h"
+#include "chartfile/errors.h"
 #include "chartfile/numbertext/errors.h"
+#include "chartfile/textfile/errors.h"
 #include "tests/support/exactdouble.h"
 #include "tests/support/qt/styledchart.h"
 #include "tests/support/tempdir.h"
@@ -65,7 +67,7 @@ class LoadFixture : public ::testing::Test {
 
     Outcome load(char separator = '.', const chartfile::LoadPieces& pieces = {}) {
         try {
-            chartfile::loadChart(*chart, &window, kFile, separator, pieces);
+            loadIntoChart(*chart, &window, kFile, separator, pieces);
         } catch (const chartfile::EConvertError& e) {
             return {"EConvertError", e.what()};
         } catch (const chartfile::EOverflow& e) {
@@ -90,10 +92,10 @@ class LoadFixture : public ::testing::Test {
         }
     }
 
-    // The line series the window owns, in the order they were created.
+    // The line series the window owns, in the order they were created; a Load's series through
+    // the holder it gives them.
     std::vector<TLineSeries*> ownedLineSeries() const {
-        const QList<TLineSeries*> found =
-            window.findChildren<TLineSeries*>(Qt::FindDirectChildrenOnly);
+        const QList<TLineSeries*> found = window.findChildren<TLineSeries*>();
         return {found.begin(), found.end()};
     }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chartfile/loadprogress.h"
-#include "loadchart_fixture.h"
+#include "loadintochart_fixture.h"
 #include "tests/support/decimal.h"
 
 // A load tells its progress as it goes and stops when asked, leaving the chart without series; one
@@ -48,7 +48,7 @@ const chartfile::LoadPieces kSmallWindows{.pieceBytes = 1024, .windowBytes = 819
 class LoadProgressTest : public LoadFixture {
   protected:
     void loadWith(chartfile::LoadProgress& progress, const chartfile::LoadPieces& pieces) {
-        chartfile::loadChart(*chart, &window, kFile, '.', pieces, &progress);
+        loadIntoChart(*chart, &window, kFile, '.', pieces, &progress);
     }
     void expectFullLoad(std::size_t lines) {
         ASSERT_EQ(chart->SeriesCount(), 3);
@@ -127,7 +127,7 @@ rlim_t addressSpaceNow() {
         std::_Exit(10);
     std::string message;
     try {
-        chartfile::loadChart(chart, &owner, file, '.');
+        loadIntoChart(chart, &owner, file, '.');
     } catch (const chartfile::EOutOfMemory& e) {
         message = e.what();
     } catch (...) {
@@ -139,7 +139,7 @@ rlim_t addressSpaceNow() {
         std::_Exit(13);
     if (setrlimit(RLIMIT_AS, &old) != 0)
         std::_Exit(14);
-    chartfile::loadChart(chart, &owner, file, '.');
+    loadIntoChart(chart, &owner, file, '.');
     if (chart.SeriesCount() != 3 || chart.Series(2)->Count() != 2'000'000)
         std::_Exit(15);
     std::_Exit(0);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "loadchart_fixture.h"
+#include "loadintochart_fixture.h"
 
 namespace {
 

@@ -1,0 +1,81 @@
+#include "app/chartbinding.h"
+
+#include <QString>
+
+#include "chart/destroyseries.h"
+#include "chart/tchart.h"
+#include "chart/tchartseries.h"
+
+TColor loadedPointColor(int column) {
+    return static_cast<TColor>(255 + column);
+}
+
+void ChartSeriesSink::begin(const std::vector<std::string>& names) {
+    series_.clear();
+    series_.reserve(names.size());
+    // One holder for the series of one load, so that the next one destroys them all at once.
+    QObject* const holder = names.empty() ? nullptr : new TSeriesHolder(owner_);
+    for (const std::string& name : names) {
+        auto* series = new TLineSeries(holder);
+        if (!name.empty())
+            series->setObjectName(QString::fromStdString(name));
+        series->setParentChart(&chart_);
+        series->Clear();
+        series_.push_back(series);
+    }
+}
+
+void ChartSeriesSink::reserve(std::size_t lines) {
+    for (TChartSeries* series : series_)
+        series->reserve(lines);
+}
+
+void ChartSeriesSink::append(std::span<const double> xs,
+                             std::span<const std::span<const double>> ys) {
+    for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
+        series_[k]->AddXYs(
+            xs.first(ys[k].size()), ys[k],
+            colors_ == PointColors::loaded ? loadedPointColor(static_cast<int>(k)) : clDefault);
+}
+
+bool ChartSeriesSink::stillShown() const {
+    if (chart_.SeriesCount() < static_cast<int>(series_.size()))
+        return false;
+    for (std::size_t k = 0; k < series_.size(); ++k)
+        if (chart_.Series(static_cast<int>(k)) != series_[k])
+            return false;
+    return true;
+}
+
+void ChartSeriesSink::clear() {
+    series_.clear();
+    destroyAllSeries(chart_);
+}
+
+void loadIntoChart(TChart& chart, QObject* owner, const std::string& fileName,
+                   char decimalSeparator, const chartfile::LoadPieces& pieces,
+                   chartfile::LoadProgress* progress) {
+    ChartSeriesSink sink(chart, owner);
+    chartfile::loadChart(sink, fileName, decimalSeparator, pieces, progress);
+}
+
+std::optional<chartfile::DelimitedRead> openIntoChart(ChartSeriesSink& sink,
+                                                      const std::string& fileName,
+                                                      chartfile::LoadProgress* progress) {
+    sink.clear();
+    return chartfile::openDelimited(fileName, sink, {}, progress);
+}
+
+chartfile::ChartColumns chartColumns(const TChart& chart) {
+    chartfile::ChartColumns columns;
+    // A chart without series has no points to save: an empty file, not a crash.
+    if (chart.SeriesCount() > 0)
+        columns.xs = chart.Series(0)->XValues().values();
+    for (int k = 0; k < chart.SeriesCount(); ++k)
+        columns.ys.push_back(chart.Series(k)->YValues().values());
+    return columns;
+}
+
+void saveFromChart(const TChart& chart, const std::string& fileName, char decimalSeparator) {
+    chartfile::saveChart(chartColumns(chart), fileName, decimalSeparator);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "chart/data/tcolor.h"
+#include "chartfile/columnsink.h"
+#include "chartfile/loadchart.h"
+#include "chartfile/opendelimited.h"
+#include "chartfile/savechart.h"
+
+class QObject;
+class TChart;
+class TChartSeries;
+
+namespace chartfile {
+class LoadProgress;
+}
+
+// The chart data file's columns bound to a chart's series, both ways.
+
+// The colour value of the points loaded into column k: the number 255 + k, not a palette colour.
+// Column 0's line is drawn pure red (0x0000FF) whatever its series colour, the others in the
+// near-black 0x000100, 0x000101, ...; the legend shows the series colours.
+TColor loadedPointColor(int column);
+
+// How the points of a column are coloured: Load's 255 + k, or no colour of their own, so that the
+// line shows its series colour from the chart's palette (red, green, yellow, ...) as the legend.
+enum class PointColors { loaded, series };
+
+// Shows what a reader reads as line series of a chart: every column becomes a TLineSeries owned
+// by `owner` (through one TSeriesHolder per load, its child) and appended to the chart, its points
+// coloured loadedPointColor(k) or in the series colour. Clearing destroys every series of the
+// chart, those of other hands included, as a Load starts from an empty chart.
+class ChartSeriesSink final : public chartfile::ColumnSink {
+  public:
+    ChartSeriesSink(TChart& chart, QObject* owner, PointColors colors = PointColors::loaded)
+        : chart_(chart), owner_(owner), colors_(colors) {}
+
+    // Whether the series begin() made are still the chart's, all of them and in their places:
+    // a later Load, or a chart that ran out of memory, takes them away.
+    bool stillShown() const;
+
+    void begin(const std::vector<std::string>& names) override;
+    void reserve(std::size_t lines) override;
+    void append(std::span<const double> xs, std::span<const std::span<const double>> ys) override;
+    void clear() override;
+
+  private:
+    TChart& chart_;
+    QObject* owner_;
+    PointColors colors_;
+    // The series begin() made, column k at k, wherever they stand in the chart's list.
+    std::vector<TChartSeries*> series_;
+};
+
+// Load into the chart: its series are replaced by one line series per value column of the file.
+void loadIntoChart(TChart& chart, QObject* owner, const std::string& fileName,
+                   char decimalSeparator, const chartfile::LoadPieces& pieces = {},
+                   chartfile::LoadProgress* progress = nullptr);
+
+// Open into the chart: its series are replaced by one line series per Y column of the delimited
+// text file, drawn in their series colours. Nothing when the progress stopped it.
+std::optional<chartfile::DelimitedRead> openIntoChart(ChartSeriesSink& sink,
+                                                      const std::string& fileName,
+                                                      chartfile::LoadProgress* progress = nullptr);
+
+// What Save writes of a chart: the X values of its first series and the Y values of every series,
+// in chart order. The spans point into the series.
+chartfile::ChartColumns chartColumns(const TChart& chart);
+
+// Save of the chart's points.
+void saveFromChart(const TChart& chart, const std::string& fileName, char decimalSeparator);

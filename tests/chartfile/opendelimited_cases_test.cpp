@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chartfile/delimitederrors.h"
+#include "chartfile/opendelimited.h"
+#include "recordingsink.h"
+#include "tests/support/tempdir.h"
+
+using chartfile::openDelimited;
+
+namespace {
+
+constexpr double NA = NAN;
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> names;
+    std::vector<double> xs;
+    std::vector<std::vector<double>> ys;
+    std::string error = {};  // the message, when the file fails
+};
+
+// Each rule with its neighbour that it must not catch.
+const std::vector<Case> kCases = {
+    {"comma with header", "x,a,b\n1,2,3\n4,5,6\n", {"a", "b"}, {1, 4}, {{2, 5}, {3, 6}}},
+    {"comma, no header", "1,2\n3,4\n", {""}, {1, 3}, {{2, 4}}},
+    {"semicolon", "t;v\n1;2\n", {"v"}, {1}, {{2}}},
+    {"semicolon, decimal comma", "t;v\n1,5;2,25\n", {"v"}, {1.5}, {{2.25}}},
+    {"tab", "t\tv\tw\n1\t2\t3\n", {"v", "w"}, {1}, {{2}, {3}}},
+    {"tab, decimal comma", "1,5\t-2,5\n", {""}, {1.5}, {{-2.5}}},
+    {"runs of spaces, padded", "  1   2.5 \n 10  -3 \n", {""}, {1, 10}, {{2.5, -3}}},
+    {"spaces, decimal comma", "1,5 2,5\n", {""}, {1.5}, {{2.5}}},
+    {"the chart data file's own lines",
+     "0 0 0 4 \r\n1 2 3 4 \r\n",
+     {"", "", ""},
+     {0, 1},
+     {{0, 2}, {0, 3}, {4, 4}}},
+    {"CR LF", "x,y\r\n1,2\r\n3,4", {"y"}, {1, 3}, {{2, 4}}},
+    {"CR alone", "x,y\r1,2\r3,4\r", {"y"}, {1, 3}, {{2, 4}}},
+    {"comments and blank lines",
+     "# made by hand\n% too\n// and this\n\nx,y\n1,2\n\n# mid\n3,4\n",
+     {"y"},
+     {1, 3},
+     {{2, 4}}},
+    {"a comment line naming the columns", "# t v w\n1 2 3\n", {"v", "w"}, {1}, {{2}, {3}}},
+    {"a comment line of other fields names nothing",
+     "# made at 5 o'clock\n1 2 3\n",
+     {"", ""},
+     {1},
+     {{2}, {3}}},
+    {"quoted names", "\"time, s\",\"say \"\"hi\"\"\"\n1,2\n", {"say \"hi\""}, {1}, {{2}}},
+    {"quoted numbers", "\"1\",\"2\"\n", {""}, {1}, {{2}}},
+    {"missing values break the line",
+     "x,y,z\n1,,3\n2,NaN,nan\n3,NA,4\n4,5\n",
+     {"y", "z"},
+     {1, 2, 3, 4},
+     {{NA, NA, NA, 5}, {3, NA, 4, NA}}},
+    {"one column: X is the index", "v\n5\n6\n7\n", {"v"}, {0, 1, 2}, {{5, 6, 7}}},
+    {"one column without a name", "5\n6\n", {""}, {0, 1}, {{5, 6}}},
+    {"header only", "x,y,z\n", {"y", "z"}, {}, {{}, {}}},
+    {"empty file", "", {}, {}, {}},
+    {"only comments", "# nothing yet\n", {}, {}, {}},
+    {"a bad value names its place",
+     "x,y\n1,2\n3,4\n\n5,five\n",
+     {},
+     {},
+     {},
+     "Line 5, column 2 of \"case.csv\": \"five\" is not a number."},
+    {"a bad X",
+     "1;2\nt;4\n",
+     {},
+     {},
+     {},
+     "Line 2, column 1 of \"case.csv\": \"t\" is not a number."},
+    {"too large",
+     "1 2\n3 1e999\n",
+     {},
+     {},
+     {},
+     "Line 2, column 2 of \"case.csv\": \"1e999\" is beyond the range of a double."},
+    {"a NUL in the first block",
+     std::string("1,2\n\0\0\0", 7),
+     {},
+     {},
+     {},
+     "\"case.csv\" is not a text file."},
+    {"a NUL further on is a bad field",
+     std::string(5000, '#') + "\n1,2\n3," + std::string(1, '\0') + "\n",
+     {},
+     {},
+     {},
+     "Line 3, column 2 of \"case.csv\": \"?\" is not a number."},
+    {"a header in no valid encoding",
+     "x,\xff\xfe\n1,2\n",
+     {},
+     {},
+     {},
+     "\"case.csv\" is not a text file."},
+    {"a byte-order mark before the header", "\xEF\xBB\xBFx;y\r\n1;2,5\r\n", {"y"}, {1}, {{2.5}}},
+    {"a byte-order mark before the data",
+     "\xEF\xBB\xBF"
+     "1;2,5\r\n",
+     {""},
+     {1},
+     {{2.5}}},
+    {"UTF-8 names pass",
+     "t,\xc2\xb0"
+     "C\n1,2\n",
+     {"\xc2\xb0"
+      "C"},
+     {1},
+     {{2}}},
+};
+
+bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i]))))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(OpenDelimited, CaseTable) {
+    const TempDir dir;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.file("case.csv");
+        writeBytes(file, c.bytes);
+        // Pieces of a few bytes put their edges everywhere; the result is the same.
+        for (const std::size_t pieceBytes : {std::size_t(0), std::size_t(3)}) {
+            RecordingSink sink;
+            if (!c.error.empty()) {
+                try {
+                    openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3});
+                    ADD_FAILURE() << "no error";
+                } catch (const std::exception& e) {
+                    EXPECT_EQ(e.what(), c.error);
+                }
+                EXPECT_GE(sink.clears, 1);
+                EXPECT_TRUE(sink.xs.empty());
+                continue;
+            }
+            ASSERT_TRUE(openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3}));
+            EXPECT_EQ(sink.begins, 1);
+            EXPECT_EQ(sink.names, c.names);
+            EXPECT_TRUE(sameValues(sink.xs, c.xs));
+            EXPECT_EQ(sink.ys.size(), c.ys.size());
+            if (sink.ys.size() != c.ys.size())
+                continue;
+            for (std::size_t k = 0; k < c.ys.size(); ++k)
+                EXPECT_TRUE(sameValues(sink.ys[k], c.ys[k])) << "column " << k;
+        }
+    }
+}
+
+TEST(OpenDelimited, AMissingFileSaysSo) {
+    const TempDir dir;
+    RecordingSink sink;
+    try {
+        openDelimited(dir.file("gone.csv"), sink);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"", 0), 0u) << e.what();
+    }
+}
+
+// Line numbers count across windows and pieces: the bad line is far into the file.
+TEST(OpenDelimited, LineNumbersCountAcrossWindows) {
+    const TempDir dir;
+    std::string text = "# t,v\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "1,2\n";
+    text += "3,x\n4,5\n";
+    writeBytes(dir.file("long.csv"), text);
+    RecordingSink sink;
+    try {
+        openDelimited(dir.file("long.csv"), sink, {.pieceBytes = 100, .windowBytes = 1000});
+        ADD_FAILURE() << "no error";
+    } catch (const chartfile::EBadField& e) {
+        EXPECT_STREQ(e.what(), "Line 5002, column 2 of \"long.csv\": \"x\" is not a number.");
+    }
+}
+
+TEST(OpenDelimited, OneColumnIndexCountsAcrossPieces) {
+    const TempDir dir;
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "7\n";
+    writeBytes(dir.file("one.txt"), text);
+    RecordingSink sink;
+    ASSERT_TRUE(openDelimited(dir.file("one.txt"), sink, {.pieceBytes = 64, .windowBytes = 512}));
+    ASSERT_EQ(sink.xs.size(), 3000u);
+    for (std::size_t i = 0; i < sink.xs.size(); ++i)
+        ASSERT_EQ(sink.xs[i], static_cast<double>(i));
+}
