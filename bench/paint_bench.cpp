@@ -7,8 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <qcustomplot.h>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QWidget>
 #include <cmath>
 #include <numbers>
@@ -179,6 +182,77 @@ void BM_zoom_fastline(benchmark::State& state) {
     moveFrames<true>(state);
 }
 
+// Interaction through the chart's own event handlers, each step with the frame it asks for, as
+// the window delivers the events and then paints: a wheel notch in and out again about a point of
+// the plot, a right drag's move by 10 pixels back and forth, and a box zoom by a left drag there
+// and back home (the way home untimed).
+struct Interaction : Chart {
+    explicit Interaction(const benchmark::State& state)
+        : Chart(state, 1, static_cast<TFastLineSeries*>(nullptr)) {
+        paint();
+        plot = mapping().plot();
+    }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), chart->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &e);
+    }
+    void wheel(QPoint at, int angle) {
+        QWheelEvent e(QPointF(at), chart->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(chart, &e);
+    }
+    QPoint inPlot(double fx, double fy) const {
+        return QPoint(plot.left() + qRound(fx * (plot.width() - 1)),
+                      plot.top() + qRound(fy * (plot.height() - 1)));
+    }
+    QRect plot;
+};
+
+void BM_wheel_step(benchmark::State& state) {
+    Interaction c(state);
+    const QPoint at = c.inPlot(0.3, 0.6);
+    int frame = 0;
+    for (auto _ : state) {
+        c.wheel(at, ++frame % 2 ? 120 : -120);
+        c.paint();
+    }
+    countPoints(state);
+}
+
+void BM_pan_step(benchmark::State& state) {
+    Interaction c(state);
+    const QPoint start = c.inPlot(0.5, 0.5);
+    c.mouse(QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
+    int frame = 0;
+    for (auto _ : state) {
+        const QPoint at = start + QPoint(++frame % 2 ? 10 : 0, 0);
+        c.mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::RightButton);
+        c.paint();
+    }
+    c.mouse(QEvent::MouseButtonRelease, start, Qt::RightButton, Qt::NoButton);
+    countPoints(state);
+}
+
+void BM_box_zoom(benchmark::State& state) {
+    Interaction c(state);
+    const QPoint from = c.inPlot(0.25, 0.25), to = c.inPlot(0.75, 0.75);
+    const auto leftDrag = [&](QPoint a, QPoint b) {
+        c.mouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+        c.mouse(QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
+        c.mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+    };
+    for (auto _ : state) {
+        leftDrag(from, to);
+        c.paint();
+        state.PauseTiming();
+        leftDrag(to, from);  // up and left: the automatic axes again
+        c.paint();
+        state.ResumeTiming();
+    }
+    countPoints(state);
+}
+
 // One drawPolyline through every point, mapped once beforehand.
 void BM_paint_polyline_all(benchmark::State& state) {
     Chart c(state, 1, static_cast<TFastLineSeries*>(nullptr));
@@ -221,7 +295,7 @@ void BM_paint_qcustomplot(benchmark::State& state) {
 
 void sizes(benchmark::internal::Benchmark* b, bool huge) {
     for (std::int64_t shape : {0, 1}) {
-        for (std::int64_t n : {1000, 1000000, 10000000})
+        for (std::int64_t n : {2, 1000, 100000, 1000000, 10000000})
             b->Args({n, shape});
         if (huge)
             b->Args({50000000, shape});
@@ -233,6 +307,13 @@ void paintSizes(benchmark::internal::Benchmark* b) {
 }
 void moveSizes(benchmark::internal::Benchmark* b) {
     sizes(b, true);
+}
+void interactionSizes(benchmark::internal::Benchmark* b) {
+    for (std::int64_t shape : {0, 1}) {
+        for (std::int64_t n : {5000000, 50000000})
+            b->Args({n, shape});
+    }
+    b->Unit(benchmark::kMillisecond)->MinTime(0.3);
 }
 
 }  // namespace
@@ -246,4 +327,7 @@ BENCHMARK(BM_paint_lineseries)->Apply(paintSizes);
 BENCHMARK(BM_pan_fastline)->Apply(moveSizes);
 BENCHMARK(BM_zoom_fastline)->Apply(moveSizes);
 BENCHMARK(BM_ticks_fastline)->Apply(paintSizes);
+BENCHMARK(BM_wheel_step)->Apply(interactionSizes);
+BENCHMARK(BM_pan_step)->Apply(interactionSizes);
+BENCHMARK(BM_box_zoom)->Apply(interactionSizes);
 BENCHMARK(BM_time_ticks_fastline)->Apply(paintSizes);

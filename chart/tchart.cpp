@@ -78,6 +78,8 @@ void TChart::seriesColorChanged(TColor from, TColor to) {
 }
 
 void TChart::seriesChanged() {
+    // A series may have gone and another taken its place in memory.
+    layouts_.forget();
     update();
 }
 
@@ -98,6 +100,7 @@ NumberSeparators TChart::separators() const {
 
 void TChart::setValueText(ValueText text) {
     valueText_ = std::move(text);
+    layouts_.forget();
     update();
 }
 
@@ -129,6 +132,7 @@ ChartScene TChart::scene() const {
         .separators = separators(),
         .valueText = valueText_,
         .xKind = xKind_,
+        .texts = &texts_,
     };
     scene.series.reserve(series_.size());
     for (std::size_t i = 0; i < series_.size(); ++i) {
@@ -282,10 +286,11 @@ void TChart::keyReleaseEvent(QKeyEvent* event) {
 }
 
 ChartLayout TChart::layoutFor(const QRect& bounds) const {
-    return layOutChart(scene(), bounds);
+    return layouts_.layout(scene(), bounds);
 }
 
 void TChart::paint(QPainter& painter, const QRect& bounds) const {
+    texts_.trim();
     ChartScene s = scene();
     // Only a line that is drawn keeps its geometry: a chart of many one-point series keeps none.
     for (std::size_t i = 0; i < series_.size(); ++i) {
@@ -293,7 +298,7 @@ void TChart::paint(QPainter& painter, const QRect& bounds) const {
         if (series.visible && series.pen.Visible && series.points->size() >= 2)
             series.cache = &lineCaches_[series_[i]];
     }
-    paintChart(painter, s, layOutChart(s, bounds));
+    paintChart(painter, s, layouts_.layout(s, bounds));
 }
 
 // The rubber band and the focus frame belong to the window, not to the chart's picture.
@@ -329,6 +334,8 @@ bool TChart::event(QEvent* event) {
 // The event in hand may be a paint, where no box can open: the signal waits for the event loop.
 void TChart::ranOutOfMemory() {
     lineCaches_.clear();
+    texts_ = {};
+    layouts_.forget();
     if (outOfMemorySent_)
         return;
     // Posting needs a little memory too; without it the next failure tries again.
@@ -349,7 +356,7 @@ void TChart::ranOutOfMemory() {
 // no mouse tracking.
 bool TChart::showReadout(const QHelpEvent& event) {
     const ChartScene s = scene();
-    const ChartLayout layout = layOutChart(s, rect());
+    const ChartLayout& layout = layouts_.layout(s, rect());
     const auto point =
         !interaction_.drag() ? pointNear(s, layout.mapping, event.pos()) : std::nullopt;
     if (!point) {

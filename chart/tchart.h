@@ -15,6 +15,8 @@
 #include "chart/chartinteraction.h"
 #include "chart/data/tcolor.h"
 #include "chart/paint/chartlayout.h"
+#include "chart/paint/charttexts.h"
+#include "chart/paint/layoutcache.h"
 #include "chart/paint/scene.h"
 #include "chart/paint/seriespainter.h"
 #include "chart/picturefile.h"
@@ -187,6 +189,10 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
 
     // What the painting keeps of each series' line between frames.
     mutable std::unordered_map<const TChartSeries*, SeriesLineCache> lineCaches_;
+    // Its fonts and the texts they have shaped, for every layout and frame.
+    mutable ChartTexts texts_;
+    // The last layout, for the handlers that ask where things are after a frame.
+    mutable LayoutCache layouts_;
     ChartInteraction interaction_{*this};
 
     std::optional<QCursor> cursorBeforePan_;  // none when the chart had no cursor of its own

@@ -48,6 +48,14 @@ ClipPoint along(T ax, T ay, T bx, T by, T t, const ClipRect& r) {
 
 std::optional<ClippedSegment> clipSegment(const PixelPoint& a, const PixelPoint& b,
                                           const ClipRect& clip) {
+    // Most segments of a drawn line lie inside: as they are, which is what the interval gives.
+    const auto inside = [&](const PixelPoint& p) {
+        return p.x >= clip.left && p.x <= clip.right && p.y >= clip.top && p.y <= clip.bottom;
+    };
+    if (inside(a) && inside(b)) {
+        return ClippedSegment{{static_cast<double>(a.x), static_cast<double>(a.y)},
+                              {static_cast<double>(b.x), static_cast<double>(b.y)}};
+    }
     long double t0, t1;
     if (!clipInterval(a.x, a.y, b.x, b.y, clip, t0, t1))
         return std::nullopt;

@@ -1,12 +1,10 @@
 #include "chart/paint/chartlayout.h"
 
-#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "chart/paint/chartqt.h"
-#include "chart/paint/labelwidths.h"
+#include "chart/paint/charttexts.h"
 #include "chart/view/numberformat.h"
 
 namespace {
@@ -35,19 +33,18 @@ Extent extentOf(QSizeF text, int angle, bool vertical) {
 
 class AxisText {
   public:
-    AxisText(const TChartAxis& axis, bool vertical)
-        : axis_(axis), vertical_(vertical), widths_(toQFont(axis.LabelsFont)) {}
+    AxisText(FontTexts& font, const TChartAxis& axis, bool vertical)
+        : font_(font), axis_(axis), vertical_(vertical) {}
 
     Extent extent(const QString& text) const {
-        return extentOf(QSizeF(metrics_.horizontalAdvance(text), metrics_.height()),
-                        axis_.LabelsAngle, vertical_);
+        return extentOf(QSizeF(font_.width(text), font_.height()), axis_.LabelsAngle, vertical_);
     }
-    double height() const { return metrics_.height(); }
-    double width(const QString& text) const { return metrics_.horizontalAdvance(text); }
+    double height() const { return font_.height(); }
+    double width(const QString& text) const { return font_.width(text); }
 
     // A label's extent along the axis, with the space to the next label, for the choice of ticks.
     double alongExtent(const QString& label) const {
-        return extentOf(QSizeF(widths_.width(label), metrics_.height()), axis_.LabelsAngle,
+        return extentOf(QSizeF(font_.labelWidth(label), font_.height()), axis_.LabelsAngle,
                         vertical_)
                    .along +
                kLabelSpace;
@@ -60,16 +57,15 @@ class AxisText {
     }
 
   private:
+    FontTexts& font_;
     const TChartAxis& axis_;
     bool vertical_;
-    LabelWidths widths_;
-    const QFontMetricsF& metrics_ = widths_.metrics();
 };
 
-double titleHeight(const TAxisTitle& title) {
+double titleHeight(ChartTexts& texts, const TAxisTitle& title) {
     if (title.Caption.isEmpty())
         return 0;
-    return QFontMetricsF(toQFont(title.Font)).height() + kGap;
+    return texts.of(title.Font).height() + kGap;
 }
 
 // The labels of the axis' ticks, each box placed by `place` from its extent and the tick's pixel,
@@ -98,9 +94,9 @@ std::vector<PlacedText> placeLabels(const AxisText& text, const AxisLayout& axis
 
 // Title lines, an empty one included, each take a line of the title font; returns the top of
 // what comes below them.
-double layOutTitle(const TChartTitle& title, ChartLayout& l) {
+double layOutTitle(ChartTexts& texts, const TChartTitle& title, ChartLayout& l) {
     double top = l.bounds.top() + kMargin;
-    const double line = QFontMetricsF(toQFont(title.Font)).height();
+    const double line = texts.of(title.Font).height();
     for (const QString& text : title.Text) {
         l.titleLines.push_back({text, QRectF(l.bounds.left(), top, l.bounds.width(), line), 0});
         top += line;
@@ -110,9 +106,9 @@ double layOutTitle(const TChartTitle& title, ChartLayout& l) {
     return top;
 }
 
-void layOutLegend(const ChartScene& scene, ChartLayout& l, int top) {
-    const QFontMetricsF fm(toQFont(scene.look.BottomAxis.LabelsFont));
-    const int rowHeight = static_cast<int>(std::ceil(fm.height())) + 1;
+void layOutLegend(const ChartScene& scene, ChartTexts& texts, ChartLayout& l, int top) {
+    FontTexts& font = texts.of(scene.look.BottomAxis.LabelsFont);
+    const int rowHeight = static_cast<int>(std::ceil(font.height())) + 1;
     const int room = l.bounds.bottom() - kMargin - top - 2 * kLegendPad + 1;
     const std::vector<LegendEntry> entries = legendEntries(scene, room / rowHeight);
     if (entries.empty())
@@ -120,7 +116,7 @@ void layOutLegend(const ChartScene& scene, ChartLayout& l, int top) {
 
     double textWidth = 0;
     for (const LegendEntry& e : entries)
-        textWidth = std::max(textWidth, fm.horizontalAdvance(e.text));
+        textWidth = std::max(textWidth, font.width(e.text));
     const int natural =
         2 * kLegendPad + kSymbolLength + kSymbolGap + static_cast<int>(std::ceil(textWidth));
     const int width = std::min(natural, l.bounds.width() / 2);
@@ -192,15 +188,16 @@ void layOutLeftAxis(AxisLayout& left, const AxisText& text, const ChartLayout& l
     }
 }
 
-void layOutAxisTitles(AxisLayout& bottom, AxisLayout& left, const ChartLayout& l) {
+void layOutAxisTitles(ChartTexts& texts, AxisLayout& bottom, AxisLayout& left,
+                      const ChartLayout& l) {
     if (!bottom.settings.Title.Caption.isEmpty()) {
-        const double h = titleHeight(bottom.settings.Title) - kGap;
+        const double h = titleHeight(texts, bottom.settings.Title) - kGap;
         bottom.title = {
             bottom.settings.Title.Caption,
             QRectF(l.plot.left(), l.bounds.bottom() - kMargin - h + 1, l.plot.width(), h), 0};
     }
     if (!left.settings.Title.Caption.isEmpty()) {
-        const double w = titleHeight(left.settings.Title) - kGap;
+        const double w = titleHeight(texts, left.settings.Title) - kGap;
         left.title = {left.settings.Title.Caption,
                       QRectF(l.bounds.left() + kMargin, l.plot.top(), w, l.plot.height()), 90};
     }
@@ -223,17 +220,20 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
     const ChartLook& look = scene.look;
     ChartLayout l;
     l.bounds = bounds;
-    const AxisText bottomText(look.BottomAxis, false);
-    const AxisText leftText(look.LeftAxis, true);
+    ChartTexts frameTexts;
+    ChartTexts& texts = scene.texts ? *scene.texts : frameTexts;
+    const AxisText bottomText(texts.of(look.BottomAxis.LabelsFont), look.BottomAxis, false);
+    const AxisText leftText(texts.of(look.LeftAxis.LabelsFont), look.LeftAxis, true);
 
     // Room for the upper half of the top label.
-    int plotTop = static_cast<int>(std::ceil(layOutTitle(look.Title, l) + leftText.height() / 2));
-    layOutLegend(scene, l, plotTop);
+    int plotTop =
+        static_cast<int>(std::ceil(layOutTitle(texts, look.Title, l) + leftText.height() / 2));
+    layOutLegend(scene, texts, l, plotTop);
     const int plotRight =
         l.legend.isEmpty() ? bounds.right() - kMargin - kRightRoom : l.legend.left() - kLegendGap;
     const int bottomTicks = std::max(0, look.BottomAxis.TickLength);
     const int leftTicks = std::max(0, look.LeftAxis.TickLength);
-    const double leftTitle = titleHeight(look.LeftAxis.Title);
+    const double leftTitle = titleHeight(texts, look.LeftAxis.Title);
 
     // The axes' lengths depend on each other's labels: a first choice on estimated lengths says
     // how high the bottom labels are and whether a line is needed for a factor or an offset.
@@ -246,7 +246,7 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
     const AxisTicks bottomFirst =
         ticksAlong(bottomText, scene, scene.x, plotRight - plotLeftGuess, scene.xKind);
     const int plotBottom = static_cast<int>(std::floor(
-        bounds.bottom() - kMargin - titleHeight(look.BottomAxis.Title) -
+        bounds.bottom() - kMargin - titleHeight(texts, look.BottomAxis.Title) -
         scaleLineHeight(bottomText, bottomFirst) -
         bottomLabelHeight(bottomText, look.BottomAxis, bottomFirst) - kGap - bottomTicks));
     // The left labels' width sets where the plot starts; their factor and offset need a line
@@ -277,7 +277,7 @@ ChartLayout layOutChart(const ChartScene& scene, const QRect& bounds) {
     const double labelTop = l.plot.bottom() + 1 + bottomTicks + kGap;
     layOutBottomAxis(bottom, bottomText, l, labelTop);
     layOutLeftAxis(left, leftText, l, labelTop);
-    layOutAxisTitles(bottom, left, l);
+    layOutAxisTitles(texts, bottom, left, l);
 
     l.axes.push_back(std::move(bottom));
     l.axes.push_back(std::move(left));

@@ -1,8 +1,9 @@
 #include "chart/paint/chartpainter.h"
 
-#include <QFontMetricsF>
+#include <QStaticText>
 
 #include "chart/paint/chartqt.h"
+#include "chart/paint/charttexts.h"
 #include "chart/paint/paintersaver.h"
 #include "chart/paint/seriespainter.h"
 
@@ -11,19 +12,17 @@ namespace {
 // A hidden series' legend row: grey shows on a light and on a dark panel alike.
 constexpr TColor kHiddenColor = clGray;
 
-void paintText(QPainter& p, const PlacedText& t, const TChartFont& font) {
+// The text centred in its box, turned about the box's centre.
+void paintText(QPainter& p, ChartTexts& texts, const PlacedText& t, const TChartFont& font) {
     if (t.text.isEmpty())
         return;
     PainterSaver saver(p);
-    const QFont f = toQFont(font);
-    const QFontMetricsF fm(f);
-    p.setFont(f);
+    FontTexts& f = texts.of(font);
+    p.setFont(f.font());
     p.setPen(toQColor(font.Color));
-    const QSizeF size(fm.horizontalAdvance(t.text), fm.height());
     p.translate(t.box.center());
     p.rotate(-t.angle);
-    p.drawText(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size),
-               Qt::AlignCenter | Qt::TextDontClip, t.text);
+    p.drawStaticText(QPointF(-f.width(t.text) / 2, -f.height() / 2), f.laidOut(t.text, t.angle));
 }
 
 // Pixel-centred lines: see kPixelCentre.
@@ -66,7 +65,7 @@ void paintTicks(QPainter& p, const AxisLayout& axis, const TChartPen& pen, int l
     }
 }
 
-void paintAxis(QPainter& p, const AxisLayout& axis) {
+void paintAxis(QPainter& p, ChartTexts& texts, const AxisLayout& axis) {
     const TChartAxis& s = axis.settings;
     // Away from the plot is -x for a vertical axis, +y for a horizontal one.
     const int away = axis.vertical ? -1 : 1;
@@ -77,12 +76,12 @@ void paintAxis(QPainter& p, const AxisLayout& axis) {
         drawLine(p, axis.line);
     }
     for (const PlacedText& t : axis.labels)
-        paintText(p, t, s.LabelsFont);
-    paintText(p, axis.scale, s.LabelsFont);
-    paintText(p, axis.title, s.Title.Font);
+        paintText(p, texts, t, s.LabelsFont);
+    paintText(p, texts, axis.scale, s.LabelsFont);
+    paintText(p, texts, axis.title, s.Title.Font);
 }
 
-void paintLegend(QPainter& p, const ChartLook& look, const ChartLayout& l) {
+void paintLegend(QPainter& p, ChartTexts& texts, const ChartLook& look, const ChartLayout& l) {
     if (l.legendRows.empty())
         return;
     PainterSaver saver(p);
@@ -91,7 +90,8 @@ void paintLegend(QPainter& p, const ChartLook& look, const ChartLayout& l) {
     p.setPen(toQPen(TChartPen{.Color = look.BottomAxis.Axis.Color}));
     p.drawRect(QRectF(l.legend).adjusted(kPixelCentre, kPixelCentre, -kPixelCentre, -kPixelCentre));
     const TChartFont& font = look.BottomAxis.LabelsFont;
-    p.setFont(toQFont(font));
+    FontTexts& f = texts.of(font);
+    p.setFont(f.font());
     for (const LegendRowLayout& row : l.legendRows) {
         const TColor color = row.entry.hidden ? kHiddenColor : row.entry.color;
         QPen symbol = toQPen(row.entry.pen, color);
@@ -100,7 +100,9 @@ void paintLegend(QPainter& p, const ChartLook& look, const ChartLayout& l) {
         p.drawLine(QLineF(row.symbol.x1(), row.symbol.y1() + kPixelCentre, row.symbol.x2() + 1,
                           row.symbol.y2() + kPixelCentre));
         p.setPen(toQColor(row.entry.hidden ? kHiddenColor : font.Color));
-        p.drawText(row.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, row.entry.text);
+        // Left in its row, centred across it.
+        const QPointF at(row.text.left(), row.text.top() + (row.text.height() - f.height()) / 2);
+        p.drawStaticText(at, f.laidOut(row.entry.text));
     }
 }
 
@@ -108,12 +110,14 @@ void paintLegend(QPainter& p, const ChartLook& look, const ChartLayout& l) {
 
 void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
     const ChartLook& look = scene.look;
+    ChartTexts frameTexts;
+    ChartTexts& texts = scene.texts ? *scene.texts : frameTexts;
     PainterSaver saver(p);
     p.setClipRect(l.bounds, Qt::IntersectClip);  // labels and text wider than a tiny chart
     p.fillRect(l.bounds, toQColor(look.Color));
     for (const PlacedText& t : l.titleLines)
-        paintText(p, t, look.Title.Font);
-    paintLegend(p, look, l);
+        paintText(p, texts, t, look.Title.Font);
+    paintLegend(p, texts, look, l);
     if (l.plot.isEmpty())
         return;
 
@@ -123,7 +127,7 @@ void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
     for (const AxisLayout& axis : l.axes)
         paintGrid(p, axis, l.plot);
     for (const AxisLayout& axis : l.axes)
-        paintAxis(p, axis);
+        paintAxis(p, texts, axis);
     for (const SceneSeries& s : scene.series) {
         if (s.visible)
             paintSeries(p, s, l.mapping);

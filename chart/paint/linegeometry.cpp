@@ -182,18 +182,25 @@ class RunBuilder {
 
     // Rows y0 to y1 of column x, inside the clip.
     void addSpan(long double x, long double y0, long double y1) {
-        y0 = std::max<long double>(y0, std::floor(clip_.top()));
-        y1 = std::min<long double>(y1, std::floor(clip_.bottom()));
-        if (y0 > y1 || x < std::floor(clip_.left()) || x > std::floor(clip_.right()))
+        y0 = std::max<long double>(y0, clipTop_);
+        y1 = std::min<long double>(y1, clipBottom_);
+        if (y0 > y1 || x < clipLeft_ || x > clipRight_)
             return;
-        out_.spans.emplace_back(static_cast<int>(x), static_cast<int>(y0), 1,
-                                static_cast<int>(y1 - y0) + 1);
+        // Whole numbers inside the clip now: through double, which converts to int without the
+        // slow change of the x87 rounding mode.
+        const int column = static_cast<int>(static_cast<double>(x));
+        const int top = static_cast<int>(static_cast<double>(y0));
+        const int bottom = static_cast<int>(static_cast<double>(y1));
+        out_.spans.emplace_back(column, top, 1, bottom - top + 1);
     }
 
     LineRun& out_;
     const PointStore& points_;
     const LineTarget& target_;
     QRectF clip_;
+    // The clip's edge rows and columns.
+    double clipLeft_ = std::floor(clip_.left()), clipRight_ = std::floor(clip_.right());
+    double clipTop_ = std::floor(clip_.top()), clipBottom_ = std::floor(clip_.bottom());
     double penDevice_;
     PixelPoint previous_;
     bool hasPrevious_ = false;
@@ -240,9 +247,15 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
             b.vertex(i);
         return;
     }
-    // The first point at or right of device x `at`, from `from` on: X is ascending.
-    auto from = [&](std::size_t i, double at) {
-        std::size_t lo = i, hi = end;
+    // The first point at or right of device x `at`, from `i` on: X is ascending. The search
+    // starts `guess` points on, where the last column's width says the edge lies, and widens from
+    // there, so it stays among points near each other in memory.
+    auto from = [&](std::size_t i, double at, std::size_t guess) {
+        std::size_t lo = i, hi = std::min(end, i + std::max<std::size_t>(guess, 1));
+        for (std::size_t step = hi - lo; hi < end && b.deviceX(hi) < at; step *= 2) {
+            lo = hi + 1;
+            hi = std::min(end, hi + step);
+        }
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
             if (b.deviceX(mid) < at) {
@@ -253,15 +266,19 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
         }
         return lo;
     };
-    std::size_t i = from(run.first, firstColumn);
+    // Where the plot starts, whole columns of points may lie left of it.
+    std::size_t i = from(run.first, firstColumn, (end - run.first) / 2);
     if (i > run.first)
         b.vertex(i - 1);  // the line comes in from the left
+    // The last column's width, in points.
+    std::size_t width = 1;
     while (i < end) {
         const double column = std::floor(b.deviceX(i));
         if (column > lastColumn)
             break;
-        const std::size_t next = from(i, column + 1);
+        const std::size_t next = from(i, column + 1, width);
         b.column(i, next);
+        width = next - i;
         i = next;
     }
     if (i < end)

@@ -13,6 +13,7 @@
 #include "chart/view/chartsettings.h"
 #include "chart/view/numberformat.h"
 
+class ChartTexts;
 class SeriesLineCache;
 
 // One series as the painting stages see it: its points and how to draw and name them.
@@ -48,6 +49,7 @@ struct ChartLook {
     TChartTitle Title;
     TChartAxis BottomAxis;
     TChartAxis LeftAxis;
+    bool operator==(const ChartLook&) const = default;
 };
 
 // Everything one frame of a chart draws, as values: the widget makes it, layout, legend,
@@ -59,4 +61,7 @@ struct ChartScene {
     NumberSeparators separators;
     ValueText valueText;                // how a value is read out
     AxisKind xKind = AxisKind::Number;  // a time axis reads X out as its local date and time
+    // The chart's fonts and the texts they have shaped, kept between frames; none shapes each
+    // frame's texts afresh.
+    ChartTexts* texts = nullptr;
 };

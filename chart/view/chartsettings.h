@@ -22,6 +22,7 @@ enum class TBrushStyle { bsSolid, bsClear };
 struct TChartBrush {
     TColor Color = clWhite;
     TBrushStyle Style = TBrushStyle::bsSolid;
+    bool operator==(const TChartBrush&) const = default;
 };
 
 enum class TFontStyle { fsNone = 0, fsBold = 1, fsItalic = 2 };
@@ -31,21 +32,25 @@ struct TChartFont {
     int Height = -11;  // negative: character height in pixels, without internal leading
     TColor Color = clBlack;
     TFontStyle Style = TFontStyle::fsNone;
+    bool operator==(const TChartFont&) const = default;
 };
 
 struct TChartWall {
     TColor Color = clDefault;  // unset unless the window gives one; the palette skips it when set
     TChartBrush Brush;
+    bool operator==(const TChartWall&) const = default;
 };
 
 struct TChartTitle {
     QStringList Text;  // one line per entry; an empty line still takes the room of one line
     TChartFont Font;
+    bool operator==(const TChartTitle&) const = default;
 };
 
 struct TAxisTitle {
     QString Caption;
     TChartFont Font;
+    bool operator==(const TAxisTitle&) const = default;
 };
 
 struct TChartAxis {
@@ -59,6 +64,7 @@ struct TChartAxis {
     TChartPen TicksInner{.Color = clGray};
     TAxisTitle Title;
     TChartPen Grid{.Color = clGray, .Style = Qt::DotLine};  // across the plot at each label
+    bool operator==(const TChartAxis&) const = default;
 };
 
 enum class TPanningMode { pmNone, pmHorizontal, pmVertical, pmBoth };

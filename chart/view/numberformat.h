@@ -8,6 +8,7 @@
 struct NumberSeparators {
     char Decimal = '.';
     char Thousand = ',';
+    bool operator==(const NumberSeparators&) const = default;
 };
 
 // How a chart writes a value as the exact text the user reads (the read-out's values): the text of

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "chart/paint/chartpainter.h"
+#include "chart/paint/chartqt.h"
+#include "chart/paint/charttexts.h"
+#include "tests/support/qt/styledchart.h"
+
+namespace {
+
+// A frame drawn as StyledChart::render draws it, without anything kept from the frames before.
+QImage freshFrame(const StyledChart& f) {
+    QImage image(f.size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    ChartScene scene = f.chart->scene();
+    scene.texts = nullptr;
+    paintChart(p, scene, layOutChart(scene, image.rect()));
+    return image;
+}
+
+}  // namespace
+
+TEST(ChartTexts, WidthsAreTheFontsOwnAndAFontIsKnownByItsShape) {
+    ChartTexts texts;
+    TChartFont font{.Name = QStringLiteral("Arial"), .Height = -11, .Color = clWhite};
+    FontTexts& f = texts.of(font);
+    const QFontMetricsF metrics(toQFont(font));
+    for (const QString& text : {QStringLiteral("-1.25"), QStringLiteral("Series 12"), QString()})
+        EXPECT_EQ(f.width(text), metrics.horizontalAdvance(text)) << text.toStdString();
+    EXPECT_EQ(f.height(), metrics.height());
+    // The colour shapes nothing; the height does.
+    font.Color = clRed;
+    EXPECT_EQ(&texts.of(font), &f);
+    font.Height = -20;
+    EXPECT_NE(&texts.of(font), &f);
+    // A chart whose fonts keep changing does not keep them all.
+    for (int h = 1; h <= 100; ++h) {
+        font.Height = h;
+        texts.of(font).width(QStringLiteral("0"));
+        texts.trim();
+    }
+    font.Height = 1;
+    EXPECT_EQ(texts.of(font).width(QStringLiteral("0")),
+              QFontMetricsF(toQFont(font)).horizontalAdvance(QStringLiteral("0")));
+}
+
+// The kept texts draw what texts shaped afresh draw, also where one text is drawn both flat (a
+// bottom label, a legend row) and turned (a left label), and after many views have come and gone.
+TEST(ChartTexts, FramesFromKeptTextsEqualFreshOnes) {
+    SampleChart f;
+    f.chart->BottomAxis.LabelsFont = f.chart->LeftAxis.LabelsFont;
+    auto* flat = f.add<TFastLineSeries>(QStringLiteral("0"));
+    flat->AddXY(0, 0);
+    EXPECT_EQ(f.render(), freshFrame(f));
+    EXPECT_EQ(f.render(), freshFrame(f));
+    for (int i = 1; i <= 300; ++i) {
+        f.chart->zoomTo({{0, 300.0 / i}, {-4, 4.0 / i}});
+        f.render();
+    }
+    f.chart->zoomTo({{0, 7}, {-1.5, 2.5}});
+    EXPECT_EQ(f.render(), freshFrame(f));
+}
