@@ -7,8 +7,6 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QUrl>
 #include <fstream>
 
@@ -32,12 +30,6 @@ bool waitFor(State state) {
 
 class OpenTest : public FormTest {
   protected:
-    void SetUp() override {
-        // The recent files go to a test folder of their own, not to the user's settings.
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("vemolin"), QStringLiteral("vemolin")).clear();
-        FormTest::SetUp();
-    }
     void write(const QString& name, const std::string& bytes) {
         std::ofstream(pathOf(name).toStdString(), std::ios::binary) << bytes;
     }

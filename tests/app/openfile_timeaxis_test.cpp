@@ -3,8 +3,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSettings>
-#include <QStandardPaths>
 #include <fstream>
 
 #include "app/tform1.h"
@@ -18,12 +16,6 @@ namespace {
 
 class OpenTimeTest : public FormTest {
   protected:
-    void SetUp() override {
-        // The choices go to a test folder of their own, not to the user's settings.
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("vemolin"), QStringLiteral("vemolin")).clear();
-        FormTest::SetUp();
-    }
     void write(const QString& name, const std::string& bytes) {
         std::ofstream(pathOf(name).toStdString(), std::ios::binary) << bytes;
     }
