@@ -6,7 +6,7 @@
 
 #include "chartfile/delimitederrors.h"
 #include "chartfile/opendelimited.h"
-#include "recordingsink.h"
+#include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
 
 using chartfile::openDelimited;
@@ -135,7 +135,7 @@ TEST(OpenDelimited, CaseTable) {
         writeBytes(file, c.bytes);
         // Pieces of a few bytes put their edges everywhere; the result is the same.
         for (const std::size_t pieceBytes : {std::size_t(0), std::size_t(3)}) {
-            RecordingSink sink;
+            ColumnRecorder sink;
             if (!c.error.empty()) {
                 try {
                     openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3});
@@ -143,12 +143,12 @@ TEST(OpenDelimited, CaseTable) {
                 } catch (const std::exception& e) {
                     EXPECT_EQ(e.what(), c.error);
                 }
-                EXPECT_GE(sink.clears, 1);
+                EXPECT_GE(sink.count('c'), 1);
                 EXPECT_TRUE(sink.xs.empty());
                 continue;
             }
             ASSERT_TRUE(openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3}));
-            EXPECT_EQ(sink.begins, 1);
+            EXPECT_EQ(sink.count('b'), 1);
             EXPECT_EQ(sink.names, c.names);
             EXPECT_TRUE(sameValues(sink.xs, c.xs));
             EXPECT_EQ(sink.ys.size(), c.ys.size());
@@ -162,7 +162,7 @@ TEST(OpenDelimited, CaseTable) {
 
 TEST(OpenDelimited, AMissingFileSaysSo) {
     const TempDir dir;
-    RecordingSink sink;
+    ColumnRecorder sink;
     try {
         openDelimited(dir.file("gone.csv"), sink);
         ADD_FAILURE() << "no error";
@@ -179,7 +179,7 @@ TEST(OpenDelimited, LineNumbersCountAcrossWindows) {
         text += "1,2\n";
     text += "3,x\n4,5\n";
     writeBytes(dir.file("long.csv"), text);
-    RecordingSink sink;
+    ColumnRecorder sink;
     try {
         openDelimited(dir.file("long.csv"), sink, {.pieceBytes = 100, .windowBytes = 1000});
         ADD_FAILURE() << "no error";
@@ -194,7 +194,7 @@ TEST(OpenDelimited, OneColumnIndexCountsAcrossPieces) {
     for (int i = 0; i < 3000; ++i)
         text += "7\n";
     writeBytes(dir.file("one.txt"), text);
-    RecordingSink sink;
+    ColumnRecorder sink;
     ASSERT_TRUE(openDelimited(dir.file("one.txt"), sink, {.pieceBytes = 64, .windowBytes = 512}));
     ASSERT_EQ(sink.xs.size(), 3000u);
     for (std::size_t i = 0; i < sink.xs.size(); ++i)

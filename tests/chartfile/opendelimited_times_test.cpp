@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chartfile/opendelimited.h"
-#include "recordingsink.h"
+#include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/timezone.h"
 
@@ -107,7 +107,7 @@ TEST(OpenDelimitedTimes, CaseTable) {
         const std::string file = dir.file("case.csv");
         writeBytes(file, c.bytes);
         for (const std::size_t pieceBytes : {std::size_t(0), std::size_t(3)}) {
-            RecordingSink sink;
+            ColumnRecorder sink;
             if (!c.error.empty()) {
                 try {
                     openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3});
@@ -136,7 +136,7 @@ TEST(OpenDelimitedTimes, LocalTimesAndAFollowedLogger) {
     const TempDir dir;
     const std::string file = dir.file("log.csv");
     writeBytes(file, "time,v\n2026-07-01T00:00,1\n");
-    RecordingSink sink;
+    ColumnRecorder sink;
     chartfile::DelimitedRead read = *openDelimited(file, sink);
     EXPECT_TRUE(read.layout.timeX);
     std::ofstream(file, std::ios::binary | std::ios::app) << "2026-12-25 15:05:30.250,2\n";
