@@ -144,6 +144,14 @@ Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead
     TakingApart shared;
     takeWindow(std::string_view(bytes).substr(0, whole + 1), read.layout, ReadPieces{}, shared,
                window);
+    // A bad field leaves the sink as it was: none of the new lines goes in, not even those before.
+    std::size_t lines = read.lines;
+    for (const DelimitedColumns& piece : std::span(window.pieces).first(window.count)) {
+        if (piece.bad)
+            throw EBadField(
+                badFieldMessage(*piece.bad, lines + piece.bad->line + 1, displayName(fileName)));
+        lines += piece.lines;
+    }
     appendInOrder(sink, window, read, fileName);
     return Growth::appended;
 }

@@ -57,6 +57,10 @@ TEST(FollowDelimited, LineNumbersGoOnInAppendedLines) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Line 4, column 2 of \"log.csv\": \"oops\" is not a number.");
     }
+    // Nothing of the new lines went in, not even the good one before the bad: followed again,
+    // the file would otherwise show that line twice.
+    EXPECT_EQ(f.sink.xs, (std::vector<double>{1}));
+    EXPECT_EQ(f.sink.ys[0], (std::vector<double>{10}));
 }
 
 TEST(FollowDelimited, TruncatedOrReplacedIsReadAnew) {
