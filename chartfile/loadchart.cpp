@@ -1,8 +1,6 @@
 #include "chartfile/loadchart.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <future>
 #include <new>
 #include <optional>
 #include <span>
@@ -111,18 +109,10 @@ void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined,
 bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
                  const LoadPieces& pieces, LoadProgress* progress) {
     TakingApart shared;
-    // Waiting for another program's lock and reading a long first line take their time too: they
-    // run beside the progress, so that the window is drawn and the load can be stopped meanwhile.
     std::optional<TextWindows> file;
     std::string_view text;
-    std::future<void> opening = std::async(std::launch::async, [&] {
-        file.emplace(fileName, pieces.windowBytes, shared.stop.get_token());
-        text = file->next(pieces.longestFirstLine);
-    });
-    // Nothing is in the sink yet, of the size the file's name has now.
-    std::error_code noSize;
-    const std::uintmax_t named = std::filesystem::file_size(fileName, noSize);
-    if (!waitAhead(opening, progress, shared, noSize ? 0 : static_cast<std::size_t>(named)))
+    if (!openAhead(fileName, pieces.windowBytes, file, text, progress, shared,
+                   pieces.longestFirstLine))
         return false;
     if (file->lineTooLong())
         firstLineTooLong(text, pieces.longestFirstLine);

@@ -78,8 +78,11 @@ std::optional<DelimitedRead> readAll(const std::string& fileName, ColumnSink& si
     DelimitedRead read;
     read.stamp = fileStamp(fileName);
     TakingApart shared;
-    TextWindows file(fileName, pieces.windowBytes, shared.stop.get_token());
-    const std::string_view first = file.next();
+    std::optional<TextWindows> opened;
+    std::string_view first;
+    if (!openAhead(fileName, pieces.windowBytes, opened, first, progress, shared))
+        return std::nullopt;
+    TextWindows& file = *opened;
     read.layout = detectLayout(first, fileName);
     sink.begin(read.layout.fields == 0 ? std::vector<std::string>{} : read.layout.names);
     if (read.layout.fields == 0) {

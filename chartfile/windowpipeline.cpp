@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "chartfile/columnsink.h"
@@ -55,6 +57,19 @@ bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& sh
     } catch (...) {
     }
     return false;
+}
+
+bool openAhead(const std::string& fileName, std::size_t windowBytes,
+               std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
+               TakingApart& shared, std::size_t longestFirstLine) {
+    std::future<void> opening = std::async(std::launch::async, [&] {
+        file.emplace(fileName, windowBytes, shared.stop.get_token());
+        first = file->next(longestFirstLine);
+    });
+    // Nothing is read yet, of the size the file's name has now.
+    std::error_code noSize;
+    const std::uintmax_t named = std::filesystem::file_size(fileName, noSize);
+    return waitAhead(opening, progress, shared, noSize ? 0 : static_cast<std::size_t>(named));
 }
 
 bool appendAhead(const std::function<bool(int)>& readNext, const std::function<void(int)>& append,

@@ -4,9 +4,14 @@
 #include <cstddef>
 #include <functional>
 #include <future>
+#include <limits>
+#include <optional>
 #include <stop_token>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "chartfile/textfile/textwindows.h"
 
 // What Load and Open share in reading a file: windows of whole lines, each cut at line ends into
 // pieces taken apart side by side, the next window read and taken apart while the one before is
@@ -45,6 +50,15 @@ void reserveLines(ColumnSink& sink, std::size_t lines, std::size_t bytes, std::s
 // whatever it ran into counts no more.
 bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& shared,
                std::size_t total);
+
+// Opens the file into `file` and reads its first window into `first` (a first line up to
+// `longestFirstLine` bytes) beside the progress, so that the wait for another program's lock and
+// a long first line leave the window drawn and can be stopped; the progress hears of the size
+// the file's name has now. False once the progress asked to stop.
+bool openAhead(const std::string& fileName, std::size_t windowBytes,
+               std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
+               TakingApart& shared,
+               std::size_t longestFirstLine = std::numeric_limits<std::size_t>::max());
 
 // Appends window after window in file order. Window slot 0 holds the first, taken apart already;
 // readNext(slot) reads the next window into the other slot and takes it apart, on a thread of

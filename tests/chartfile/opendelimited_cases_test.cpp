@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "chartfile/delimitederrors.h"
+#include "chartfile/loadprogress.h"
 #include "chartfile/opendelimited.h"
 #include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
@@ -199,4 +204,27 @@ TEST(OpenDelimited, OneColumnIndexCountsAcrossPieces) {
     ASSERT_EQ(sink.xs.size(), 3000u);
     for (std::size_t i = 0; i < sink.xs.size(); ++i)
         ASSERT_EQ(sink.xs[i], static_cast<double>(i));
+}
+
+// Another program's lock is waited for beside the progress, which can stop the wait: the window
+// stays drawn, and Cancel works from the first moment on.
+TEST(OpenDelimited, TheWaitForAnotherProgramsLockReportsAndStops) {
+    const TempDir dir;
+    const std::string file = dir.file("held.csv");
+    writeBytes(file, "x,y\n1,2\n3,4\n");
+    const int other = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    struct StopAtThird : chartfile::LoadProgress {
+        bool keepGoing(std::size_t done, std::size_t) override {
+            EXPECT_EQ(done, 0u);
+            return ++reports < 3;
+        }
+        int reports = 0;
+    } progress;
+    ColumnRecorder sink;
+    EXPECT_FALSE(openDelimited(file, sink, {}, &progress));
+    ::close(other);
+    EXPECT_EQ(progress.reports, 3);
+    EXPECT_EQ(sink.calls, "c") << "stopped while waiting, nothing read";
 }
