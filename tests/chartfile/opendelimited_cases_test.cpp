@@ -11,6 +11,7 @@
 #include "chartfile/delimitederrors.h"
 #include "chartfile/loadprogress.h"
 #include "chartfile/opendelimited.h"
+#include "delimitedcase.h"
 #include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
 
@@ -20,17 +21,8 @@ namespace {
 
 constexpr double NA = NAN;
 
-struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> names;
-    std::vector<double> xs;
-    std::vector<std::vector<double>> ys;
-    std::string error = {};  // the message, when the file fails
-};
-
 // Each rule with its neighbour that it must not catch.
-const std::vector<Case> kCases = {
+const std::vector<DelimitedCase> kCases = {
     {"comma with header", "x,a,b\n1,2,3\n4,5,6\n", {"a", "b"}, {1, 4}, {{2, 5}, {3, 6}}},
     {"comma, no header", "1,2\n3,4\n", {""}, {1, 3}, {{2, 4}}},
     {"semicolon", "t;v\n1;2\n", {"v"}, {1}, {{2}}},
@@ -121,48 +113,12 @@ const std::vector<Case> kCases = {
      {{2}}},
 };
 
-bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i]))))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 TEST(OpenDelimited, CaseTable) {
     const TempDir dir;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = dir.file("case.csv");
-        writeBytes(file, c.bytes);
-        // Pieces of a few bytes put their edges everywhere; the result is the same.
-        for (const std::size_t pieceBytes : {std::size_t(0), std::size_t(3)}) {
-            ColumnRecorder sink;
-            if (!c.error.empty()) {
-                try {
-                    openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3});
-                    ADD_FAILURE() << "no error";
-                } catch (const std::exception& e) {
-                    EXPECT_EQ(e.what(), c.error);
-                }
-                EXPECT_GE(sink.count('c'), 1);
-                EXPECT_TRUE(sink.xs.empty());
-                continue;
-            }
-            ASSERT_TRUE(openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3}));
-            EXPECT_EQ(sink.count('b'), 1);
-            EXPECT_EQ(sink.names, c.names);
-            EXPECT_TRUE(sameValues(sink.xs, c.xs));
-            EXPECT_EQ(sink.ys.size(), c.ys.size());
-            if (sink.ys.size() != c.ys.size())
-                continue;
-            for (std::size_t k = 0; k < c.ys.size(); ++k)
-                EXPECT_TRUE(sameValues(sink.ys[k], c.ys[k])) << "column " << k;
-        }
-    }
+    for (const DelimitedCase& c : kCases)
+        expectCase(dir, c);
 }
 
 TEST(OpenDelimited, AMissingFileSaysSo) {
