@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "chartfile/delimitederrors.h"
-#include "chartfile/loadprogress.h"
 #include "chartfile/opendelimited.h"
 #include "delimitedcase.h"
+#include "stopatreport.h"
 #include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
 
@@ -171,16 +171,11 @@ TEST(OpenDelimited, TheWaitForAnotherProgramsLockReportsAndStops) {
     const int other = ::open(file.c_str(), O_RDONLY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    struct StopAtThird : chartfile::LoadProgress {
-        bool keepGoing(std::size_t done, std::size_t) override {
-            EXPECT_EQ(done, 0u);
-            return ++reports < 3;
-        }
-        int reports = 0;
-    } progress;
+    StopAtReport progress(3);
     ColumnRecorder sink;
     EXPECT_FALSE(openDelimited(file, sink, {}, &progress));
     ::close(other);
     EXPECT_EQ(progress.reports, 3);
+    EXPECT_EQ(progress.mostDone, 0u);
     EXPECT_EQ(sink.calls, "c") << "stopped while waiting, nothing read";
 }

@@ -6,20 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "chartfile/loadprogress.h"
+#include "stopatreport.h"
 
 using chartfile::appendAhead;
-using chartfile::LoadProgress;
 using chartfile::TakingApart;
-
-namespace {
-
-// Stops at the first question.
-struct StopAtOnce final : LoadProgress {
-    bool keepGoing(std::size_t, std::size_t) override { return false; }
-};
-
-}  // namespace
 
 TEST(WindowPipeline, AppendsEveryWindowInOrderWhileTheNextIsRead) {
     TakingApart shared;
@@ -39,7 +29,7 @@ TEST(WindowPipeline, AppendsEveryWindowInOrderWhileTheNextIsRead) {
 // What the work ahead ran into after a stop counts no more: a stopped read is a stop, not an error.
 TEST(WindowPipeline, AStopOutweighsTheErrorOfTheWorkAhead) {
     TakingApart shared;
-    StopAtOnce progress;
+    StopAtReport progress(1);
     bool finished = true;
     EXPECT_NO_THROW(finished =
                         appendAhead([](int) -> bool { throw std::runtime_error("read failed"); },
