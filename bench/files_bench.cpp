@@ -204,6 +204,14 @@ void BM_follow_frame(benchmark::State& state) {
     }
     window.chart->offerTimeAxis(true);
     window.chart->setXAxisKind(AxisKind::Time);
+    // The window shows the opened file before its first follow step.
+    const auto paintFrame = [&] {
+        QPainter painter(&frame);
+        window.chart->paint(painter, frame.rect());
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    };
+    paintFrame();
     double worst = 0;
     long steps = 0;
     std::size_t halfPeak = 0;
@@ -217,10 +225,7 @@ void BM_follow_frame(benchmark::State& state) {
             state.SkipWithError("the appended lines were not read");
             break;
         }
-        QPainter painter(&frame);
-        window.chart->paint(painter, frame.rect());
-        painter.end();
-        benchmark::DoNotOptimize(frame.constBits());
+        paintFrame();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         worst = std::max(worst, took.count() * 1e3);
