@@ -15,8 +15,9 @@ namespace chartfile {
 class ColumnSink {
   public:
     virtual ~ColumnSink() = default;
-    // One entry per Y column; an empty name leaves the column unnamed.
-    virtual void begin(const std::vector<std::string>& names) = 0;
+    // `columns` Y columns, named by `names`: none (every column unnamed, as a reader of many
+    // columns gives them at no cost per column), or one per column, an empty one unnamed.
+    virtual void begin(std::size_t columns, std::span<const std::string> names = {}) = 0;
     // Room for about `lines` more lines in every column; a hint only.
     virtual void reserve(std::size_t lines) = 0;
     // The next lines: their X values and, per column k, its Y values. ys[k].size() <= xs.size():

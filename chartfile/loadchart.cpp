@@ -181,7 +181,7 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     if (text.empty() || text[0] == '\0')
         throw EStringListError("List index out of bounds (0)");
     const int series = seriesCount(text.substr(0, lineEnd(text, 0)));
-    sink.begin(std::vector<std::string>(static_cast<std::size_t>(series)));
+    sink.begin(static_cast<std::size_t>(series));
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];

@@ -12,11 +12,13 @@ struct RecordingSink : chartfile::ColumnSink {
     std::vector<std::vector<double>> ys;
     int begins = 0, clears = 0;
 
-    void begin(const std::vector<std::string>& columnNames) override {
+    void begin(std::size_t columns, std::span<const std::string> columnNames) override {
         ++begins;
-        names = columnNames;
+        // One name per column, an unnamed one empty, however the reader gave them.
+        names.assign(columnNames.begin(), columnNames.end());
+        names.resize(columns);
         xs.clear();
-        ys.assign(columnNames.size(), {});
+        ys.assign(columns, {});
     }
     void reserve(std::size_t) override {}
     void append(std::span<const double> newXs,

@@ -24,9 +24,10 @@ struct Sink : chartfile::ColumnSink {
     std::vector<std::string> names;
     std::vector<std::uint64_t> xs;
     std::vector<std::vector<std::uint64_t>> ys;
-    void begin(const std::vector<std::string>& n) override {
-        names = n;
-        ys.assign(n.size(), {});
+    void begin(std::size_t columns, std::span<const std::string> n) override {
+        check(n.empty() || n.size() == columns, "names for some columns only");
+        names.assign(n.begin(), n.end());
+        ys.assign(columns, {});
     }
     void reserve(std::size_t) override {}
     void append(std::span<const double> x, std::span<const std::span<const double>> y) override {
