@@ -154,23 +154,28 @@ void TChartSeries::setSeriesColor(TColor color) {
     if (chart_)
         hostOf(*chart_).seriesColorChanged(color_, color);
     color_ = color;
-    penColor_ = color;
+    penFollowsColor_ = true;
     changed();
+}
+
+TColor TChartSeries::penColor() const {
+    return penFollowsColor_ ? color_ : settings().pen.Color;
 }
 
 TChartPen TChartSeries::LinePen() const {
     TChartPen pen = settings().pen;
-    pen.Color = penColor_;
+    pen.Color = penColor();
     return pen;
 }
 
-// A pen like the default one but for its colour needs no settings of its own.
+// A pen like the default one in the series colour needs no settings of its own.
 void TChartSeries::setLinePen(const TChartPen& pen) {
-    penColor_ = pen.Color;
-    TChartPen rest = pen;
-    rest.Color = TChartPen{}.Color;
-    if (settings_ || rest != TChartPen{})
-        settingsToChange().pen = rest;
+    penFollowsColor_ = pen.Color == color_;
+    TChartPen kept = pen;
+    if (penFollowsColor_)
+        kept.Color = TChartPen{}.Color;
+    if (settings_ || kept != TChartPen{})
+        settingsToChange().pen = kept;
     changed();
 }
 
@@ -196,7 +201,7 @@ void TChartSeries::setVisible(bool visible) {
 }
 
 TColor TChartSeries::SegmentColor(std::size_t i) const {
-    return segmentColor(store_, i, UsesPointColors(), penColor_, color_);
+    return segmentColor(store_, i, UsesPointColors(), penColor(), color_);
 }
 
 void TChartSeries::changed() {

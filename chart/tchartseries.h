@@ -133,12 +133,13 @@ class TChartSeries : public QObject {
                                     .Order = TChartListOrder::loAscending};
         TChartValueList::Settings y{.Name = QStringLiteral("Y")};
         std::vector<QString> labels;  // empty until a point has a label
-        // The line pen but its colour, which the series keeps itself.
+        // The line pen; its colour counts only while it is not the series colour.
         TChartPen pen;
         TSeriesMarks marks;
     };
     const Settings& settings() const;
     Settings& settingsToChange();
+    TColor penColor() const;
     PointStore::Placement placement() const;
     void changed();
 
@@ -147,7 +148,9 @@ class TChartSeries : public QObject {
     TChartValueList x_{*this}, y_{*this};
     std::unique_ptr<Settings> settings_;
     TColor color_ = clDefault;
-    TColor penColor_ = TChartPen{}.Color;
+    // The pen's colour is the series colour, as it is from the first setSeriesColor on; else it
+    // is the settings' (the default pen's black before).
+    bool penFollowsColor_ = false;
     bool visible_ = true;
 };
 

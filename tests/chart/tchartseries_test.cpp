@@ -282,3 +282,15 @@ TEST(SeriesSettings, ClearDropsTheLabels) {
     EXPECT_TRUE(s.Label(0).isEmpty());
     EXPECT_EQ(s.Label(1), QStringLiteral("three"));
 }
+
+// Before any colour the pen is the default black one, while the series has no colour of its own.
+TEST(SeriesSettings, ANewSeriesHasTheDefaultPen) {
+    QObject owner;
+    TLineSeries s(&owner);
+    EXPECT_EQ(s.SeriesColor(), clDefault);
+    EXPECT_EQ(s.LinePen(), TChartPen{});
+    s.setLinePen(TChartPen{.Color = clDefault});
+    EXPECT_EQ(s.LinePen().Color, clDefault);
+    s.setSeriesColor(clRed);
+    EXPECT_EQ(s.LinePen().Color, clRed);
+}
