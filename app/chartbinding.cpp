@@ -30,8 +30,7 @@ void ChartSeriesSink::reserve(std::size_t lines) {
         series->reserve(lines);
 }
 
-void ChartSeriesSink::append(std::span<const double> xs,
-                             std::span<const std::span<const double>> ys) {
+void ChartSeriesSink::append(std::span<const double> xs, const chartfile::ColumnValues& ys) {
     for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
         series_[k]->AddXYs(
             xs.first(ys[k].size()), ys[k],

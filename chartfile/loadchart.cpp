@@ -87,13 +87,9 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
 // Hands the pieces' values to the sink in file order, stopping where the sequential reading would
 // have. A NUL needs no stop here: the text windows end at it, so the piece it ends is the file's
 // last.
-void appendInOrder(ColumnSink& sink, std::span<const LineColumns> pieces,
-                   std::vector<std::span<const double>>& ys) {
+void appendInOrder(ColumnSink& sink, std::span<const LineColumns> pieces) {
     for (const LineColumns& piece : pieces) {
-        ys.resize(static_cast<std::size_t>(piece.series()));
-        for (int k = 0; k < piece.series(); ++k)
-            ys[static_cast<std::size_t>(k)] = piece.ys(k);
-        sink.append(piece.xs(), ys);
+        sink.append(piece.xs(), piece.values());
         if (piece.error)
             std::rethrow_exception(piece.error);
     }
@@ -114,18 +110,17 @@ void reserveColumns(ColumnSink& sink, const Window& first, std::size_t fileSize)
 
 // Every append has a cost of its own, which many columns of few lines each would pay for every
 // piece: pieces of few lines are joined first.
-void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined,
-                  std::vector<std::span<const double>>& ys) {
+void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined) {
     const std::span<const LineColumns> pieces = window.pieces();
     constexpr std::size_t fewLines = 1024;
     std::size_t lines = 0;
     for (const LineColumns& piece : pieces)
         lines += piece.xs().size();
     if (pieces.size() == 1 || lines / pieces.size() >= fewLines) {
-        appendInOrder(sink, pieces, ys);
+        appendInOrder(sink, pieces);
     } else {
         joined.join(pieces);
-        appendInOrder(sink, std::span(&joined, 1), ys);
+        appendInOrder(sink, std::span(&joined, 1));
     }
 }
 
@@ -191,13 +186,12 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     takeApart(text, windows[0]);
     reserveColumns(sink, windows[0], file->fileSize());
     LineColumns joined;
-    std::vector<std::span<const double>> ys;
     for (int now = 0;; now ^= 1) {
         Window& next = windows[now ^ 1];
         // The next window is read and taken apart while this one's values are appended. Leaving
         // early waits for it.
         std::future<void> ahead = std::async([&] { takeApart(file->next(), next); });
-        appendWindow(sink, windows[now], joined, ys);
+        appendWindow(sink, windows[now], joined);
         if (!waitAhead(ahead, progress, shared, file->fileSize()))
             return false;
         if (next.pieces().empty())

@@ -173,7 +173,7 @@ TEST_F(LoadChart, TheSinkFillsTheSeriesItMadeWhateverTheChartHeld) {
     const std::vector<std::string> names = {"", "named"};
     sink.begin(names.size(), names);
     const std::vector<double> xs = {1, 2}, ys0 = {10, 20}, ys1 = {30};
-    const std::span<const double> ys[] = {ys0, ys1};
+    const std::vector<std::span<const double>> ys = {ys0, ys1};
     sink.append(xs, ys);
 
     ASSERT_EQ(chart->SeriesCount(), 3);

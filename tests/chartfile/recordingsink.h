@@ -21,8 +21,7 @@ struct RecordingSink : chartfile::ColumnSink {
         ys.assign(columns, {});
     }
     void reserve(std::size_t) override {}
-    void append(std::span<const double> newXs,
-                std::span<const std::span<const double>> newYs) override {
+    void append(std::span<const double> newXs, const chartfile::ColumnValues& newYs) override {
         xs.insert(xs.end(), newXs.begin(), newXs.end());
         for (std::size_t k = 0; k < newYs.size(); ++k)
             ys.at(k).insert(ys[k].end(), newYs[k].begin(), newYs[k].end());

@@ -30,7 +30,7 @@ struct Sink : chartfile::ColumnSink {
         ys.assign(columns, {});
     }
     void reserve(std::size_t) override {}
-    void append(std::span<const double> x, std::span<const std::span<const double>> y) override {
+    void append(std::span<const double> x, const chartfile::ColumnValues& y) override {
         check(y.size() == ys.size(), "appended columns differ from the begun ones");
         for (const double v : x)
             xs.push_back(std::bit_cast<std::uint64_t>(v));

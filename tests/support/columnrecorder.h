@@ -22,8 +22,7 @@ struct ColumnRecorder : chartfile::ColumnSink {
         calls += 'r';
         reserved = lines;
     }
-    void append(std::span<const double> lineXs,
-                std::span<const std::span<const double>> columnYs) override {
+    void append(std::span<const double> lineXs, const chartfile::ColumnValues& columnYs) override {
         calls += 'a';
         xs.insert(xs.end(), lineXs.begin(), lineXs.end());
         for (std::size_t k = 0; k < columnYs.size() && k < ys.size(); ++k)
