@@ -10,15 +10,15 @@ TColor loadedPointColor(int column) {
     return static_cast<TColor>(255 + column);
 }
 
-void ChartSeriesSink::begin(const std::vector<std::string>& names) {
+void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> names) {
     series_.clear();
-    series_.reserve(names.size());
+    series_.reserve(columns);
     // One holder for the series of one load, so that the next one destroys them all at once.
-    QObject* const holder = names.empty() ? nullptr : new TSeriesHolder(owner_);
-    for (const std::string& name : names) {
+    QObject* const holder = columns == 0 ? nullptr : new TSeriesHolder(owner_);
+    for (std::size_t k = 0; k < columns; ++k) {
         auto* series = new TLineSeries(holder);
-        if (!name.empty())
-            series->setObjectName(QString::fromStdString(name));
+        if (k < names.size() && !names[k].empty())
+            series->setObjectName(QString::fromStdString(names[k]));
         series->setParentChart(&chart_);
         series->Clear();
         series_.push_back(series);
@@ -30,8 +30,7 @@ void ChartSeriesSink::reserve(std::size_t lines) {
         series->reserve(lines);
 }
 
-void ChartSeriesSink::append(std::span<const double> xs,
-                             std::span<const std::span<const double>> ys) {
+void ChartSeriesSink::append(std::span<const double> xs, const chartfile::ColumnValues& ys) {
     for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
         series_[k]->AddXYs(
             xs.first(ys[k].size()), ys[k],

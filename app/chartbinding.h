@@ -44,9 +44,9 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     // a later Load, or a chart that ran out of memory, takes them away.
     bool stillShown() const;
 
-    void begin(const std::vector<std::string>& names) override;
+    void begin(std::size_t columns, std::span<const std::string> names = {}) override;
     void reserve(std::size_t lines) override;
-    void append(std::span<const double> xs, std::span<const std::span<const double>> ys) override;
+    void append(std::span<const double> xs, const chartfile::ColumnValues& ys) override;
     void clear() override;
 
   private:

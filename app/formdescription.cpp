@@ -64,17 +64,17 @@ TFastLineSeries* describeSeries(QObject* owner, const QString& name, TColor colo
     auto* series = new TFastLineSeries(owner);
     series->setObjectName(name);
     series->setSeriesColor(color);
-    series->Marks = TSeriesMarks{.Visible = false, .ArrowLength = 8};
+    series->setMarks(TSeriesMarks{.Visible = false, .ArrowLength = 8});
     TChartValueList& x = series->XValues();
-    x.Name = QStringLiteral("X");
-    x.Multiplier = 1;
-    x.DateTime = false;
-    x.Order = TChartListOrder::loAscending;
+    x.setName(QStringLiteral("X"));
+    x.setMultiplier(1);
+    x.setDateTime(false);
+    x.setOrder(TChartListOrder::loAscending);
     TChartValueList& y = series->YValues();
-    y.Name = QStringLiteral("Y");
-    y.Multiplier = 1;
-    y.DateTime = false;
-    y.Order = TChartListOrder::loNone;
+    y.setName(QStringLiteral("Y"));
+    y.setMultiplier(1);
+    y.setDateTime(false);
+    y.setOrder(TChartListOrder::loNone);
     series->setParentChart(&chart);
     return series;
 }

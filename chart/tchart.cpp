@@ -141,12 +141,12 @@ ChartScene TChart::scene() const {
             .points = &s.Points(),
             .ownName = s.objectName(),
             .position = i,
-            .xName = nameOr(s.XValues().Name, QLatin1StringView("X")),
-            .yName = nameOr(s.YValues().Name, QLatin1StringView("Y")),
+            .xName = nameOr(s.XValues().Name(), QLatin1StringView("X")),
+            .yName = nameOr(s.YValues().Name(), QLatin1StringView("Y")),
             .color = s.SeriesColor(),
             .pen = s.LinePen(),
             .pointColors = s.UsesPointColors(),
-            .ascending = s.XValues().Order == TChartListOrder::loAscending,
+            .ascending = s.XValues().Order() == TChartListOrder::loAscending,
             .visible = s.Visible(),
         });
     }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -12,35 +13,52 @@
 #include "chart/view/chartsettings.h"
 
 class TChart;
+class TChartSeries;
 
 enum class TChartListOrder { loNone, loAscending };
 
 // One coordinate of a series' points, with the settings that describe it; the points themselves
-// live in the series' PointStore.
+// live in the series' PointStore, the settings in the series (see TChartSeries::Settings). X is
+// named "X" and kept ascending, Y named "Y" and unordered, both with multiplier 1 and no dates.
 class TChartValueList {
   public:
-    QString Name;
-    double Multiplier = 1;
-    bool DateTime = false;
-    TChartListOrder Order = TChartListOrder::loNone;
+    QString Name() const;
+    void setName(const QString& name);
+    double Multiplier() const;
+    void setMultiplier(double multiplier);
+    bool DateTime() const;
+    void setDateTime(bool dateTime);
+    TChartListOrder Order() const;
+    void setOrder(TChartListOrder order);
 
-    std::size_t Count() const { return store_.size(); }
+    std::size_t Count() const;
     double operator[](std::size_t i) const { return values()[i]; }
-    std::span<const double> values() const { return isX_ ? store_.xs() : store_.ys(); }
+    std::span<const double> values() const;
     // Smallest and largest value, NaN skipped; 0 for an empty list.
     bool HasRange() const { return bounds().has_value(); }  // false while every value is NaN
     double MinValue() const { return bounds() ? bounds()->min : 0; }
     double MaxValue() const { return bounds() ? bounds()->max : 0; }
 
+    // The settings of one list, as the series keeps them once one is set.
+    struct Settings {
+        QString Name;
+        double Multiplier = 1;
+        bool DateTime = false;
+        TChartListOrder Order = TChartListOrder::loNone;
+    };
+
   private:
     friend class TChartSeries;
-    TChartValueList(const PointStore& store, bool isX) : store_(store), isX_(isX) {}
-    std::optional<PointStore::Bounds> bounds() const {
-        return isX_ ? store_.xBounds() : store_.yBounds();
-    }
+    explicit TChartValueList(TChartSeries& series) : series_(series) {}
+    TChartValueList(const TChartValueList&) = delete;
+    TChartValueList& operator=(const TChartValueList&) = delete;
+    // Which of its series' two lists this is: one pointer is all a list holds.
+    bool isX() const;
+    const Settings& settings() const;
+    Settings& settingsToChange();
+    std::optional<PointStore::Bounds> bounds() const;
 
-    const PointStore& store_;
-    bool isX_;
+    TChartSeries& series_;
 };
 
 struct TSeriesMarks {
@@ -79,16 +97,17 @@ class TChartSeries : public QObject {
     TChartValueList& YValues() { return y_; }
     const PointStore& Points() const { return store_; }
     TColor ValueColor(std::size_t i) const { return store_.colorAt(i); }
-    QString Label(std::size_t i) const { return labels_.empty() ? QString() : labels_[i]; }
+    QString Label(std::size_t i) const;
 
     TColor SeriesColor() const { return color_; }
     // Also the colour of LinePen, as a series is drawn in its own colour.
     void setSeriesColor(TColor color);
-    const TChartPen& LinePen() const { return pen_; }
+    TChartPen LinePen() const;
     void setLinePen(const TChartPen& pen);
     void setLinePenWidth(int width);
 
-    TSeriesMarks Marks;
+    TSeriesMarks Marks() const;
+    void setMarks(const TSeriesMarks& marks);
 
     // A hidden series keeps its points and its legend row (greyed) but draws no line, reads
     // nothing out and leaves the automatic axes to the others.
@@ -106,15 +125,32 @@ class TChartSeries : public QObject {
     explicit TChartSeries(QObject* owner);
 
   private:
+    friend class TChartValueList;
+    // What most series never change from its defaults: made on the first change, so that an
+    // ordinary series (a Load makes a million of them) carries one pointer for all of it.
+    struct Settings {
+        TChartValueList::Settings x{.Name = QStringLiteral("X"),
+                                    .Order = TChartListOrder::loAscending};
+        TChartValueList::Settings y{.Name = QStringLiteral("Y")};
+        std::vector<QString> labels;  // empty until a point has a label
+        // The line pen; its colour counts only while it is not the series colour.
+        TChartPen pen;
+        TSeriesMarks marks;
+    };
+    const Settings& settings() const;
+    Settings& settingsToChange();
+    TColor penColor() const;
     PointStore::Placement placement() const;
     void changed();
 
     TChart* chart_ = nullptr;
     PointStore store_;
-    TChartValueList x_{store_, true}, y_{store_, false};
-    std::vector<QString> labels_;  // empty until a point has a label
+    TChartValueList x_{*this}, y_{*this};
+    std::unique_ptr<Settings> settings_;
     TColor color_ = clDefault;
-    TChartPen pen_;
+    // The pen's colour is the series colour, as it is from the first setSeriesColor on; else it
+    // is the settings' (the default pen's black before).
+    bool penFollowsColor_ = false;
     bool visible_ = true;
 };
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "chartfile/columnsink.h"
+
 // Taking lines of chart data text apart into value columns, a piece of the text at a time, so that
 // pieces can be taken apart side by side and their columns appended in file order.
 namespace chartfile {
@@ -28,6 +30,11 @@ class LineColumns {
     std::span<const double> ys(int k) const {
         const std::size_t count = xs_.size() - (k >= lastLineYs_ && !xs_.empty());
         return {ys_.data() + static_cast<std::size_t>(k) * stride_, count};
+    }
+    // Every series' values, as ys(k) gives them.
+    ColumnValues values() const {
+        return {ys_.data(), static_cast<std::size_t>(series_), stride_, xs_.size(),
+                static_cast<std::size_t>(lastLineYs_)};
     }
 
     // The first failure of the piece; the columns hold what came before it.

@@ -61,13 +61,9 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
 // Hands the pieces' values to the sink in file order, stopping where the sequential reading would
 // have. A NUL needs no stop here: the text windows end at it, so the piece it ends is the file's
 // last.
-void appendInOrder(ColumnSink& sink, std::span<const LineColumns> pieces,
-                   std::vector<std::span<const double>>& ys) {
+void appendInOrder(ColumnSink& sink, std::span<const LineColumns> pieces) {
     for (const LineColumns& piece : pieces) {
-        ys.resize(static_cast<std::size_t>(piece.series()));
-        for (int k = 0; k < piece.series(); ++k)
-            ys[static_cast<std::size_t>(k)] = piece.ys(k);
-        sink.append(piece.xs(), ys);
+        sink.append(piece.xs(), piece.values());
         if (piece.error)
             std::rethrow_exception(piece.error);
     }
@@ -83,18 +79,17 @@ void reserveColumns(ColumnSink& sink, const Window& first, std::size_t fileSize)
 
 // Every append has a cost of its own, which many columns of few lines each would pay for every
 // piece: pieces of few lines are joined first.
-void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined,
-                  std::vector<std::span<const double>>& ys) {
+void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined) {
     const std::span<const LineColumns> pieces = window.pieces();
     constexpr std::size_t fewLines = 1024;
     std::size_t lines = 0;
     for (const LineColumns& piece : pieces)
         lines += piece.xs().size();
     if (pieces.size() == 1 || lines / pieces.size() >= fewLines) {
-        appendInOrder(sink, pieces, ys);
+        appendInOrder(sink, pieces);
     } else {
         joined.join(pieces);
-        appendInOrder(sink, std::span(&joined, 1), ys);
+        appendInOrder(sink, std::span(&joined, 1));
     }
 }
 
@@ -120,7 +115,7 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     if (text.empty() || text[0] == '\0')
         throw EStringListError("List index out of bounds (0)");
     const int series = seriesCount(text.substr(0, lineEnd(text, 0)));
-    sink.begin(std::vector<std::string>(static_cast<std::size_t>(series)));
+    sink.begin(static_cast<std::size_t>(series));
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
@@ -130,13 +125,12 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     takeApart(text, windows[0]);
     reserveColumns(sink, windows[0], file->fileSize());
     LineColumns joined;
-    std::vector<std::span<const double>> ys;
     return appendAhead(
         [&](int slot) {
             takeApart(file->next(), windows[slot]);
             return !windows[slot].pieces().empty();
         },
-        [&](int slot) { appendWindow(sink, windows[slot], joined, ys); }, progress, shared,
+        [&](int slot) { appendWindow(sink, windows[slot], joined); }, progress, shared,
         file->fileSize());
 }
 

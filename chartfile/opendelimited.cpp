@@ -84,7 +84,10 @@ std::optional<DelimitedRead> readAll(const std::string& fileName, ColumnSink& si
         return std::nullopt;
     TextWindows& file = *opened;
     read.layout = detectLayout(first, fileName);
-    sink.begin(read.layout.fields == 0 ? std::vector<std::string>{} : read.layout.names);
+    if (read.layout.fields == 0)
+        sink.begin(0);
+    else
+        sink.begin(read.layout.names.size(), read.layout.names);
     if (read.layout.fields == 0) {
         read.endByte = first.size();
         return read;

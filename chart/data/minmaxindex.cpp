@@ -59,9 +59,11 @@ std::optional<MinMaxIndex::Extremes> MinMaxIndex::extremes(std::span<const doubl
     last = std::min(last, ys.size());
     if (first >= last)
         return std::nullopt;
+    static const Levels none;
+    const Levels& levels = levels_ ? *levels_ : none;
     Summary head = kEmpty, tail = kEmpty;
     // The last, unfinished block is not in the index.
-    if (const std::size_t covered = levels_.empty() ? 0 : levels_[0].size() << kBlockBits;
+    if (const std::size_t covered = levels.empty() ? 0 : levels[0].size() << kBlockBits;
         last > covered) {
         tail = scanValues(ys, std::max(first, covered), last);
         last = std::max(first, covered);
@@ -76,7 +78,7 @@ std::optional<MinMaxIndex::Extremes> MinMaxIndex::extremes(std::span<const doubl
     std::size_t level = 0;
     if (first < last) {
         const std::size_t lo = (first + kBlock - 1) >> kBlockBits, hi = last >> kBlockBits;
-        if (levels_.empty() || lo >= hi) {
+        if (levels.empty() || lo >= hi) {
             merge(head, scanValues(ys, first, last));
             first = last;
         } else {
@@ -87,9 +89,9 @@ std::optional<MinMaxIndex::Extremes> MinMaxIndex::extremes(std::span<const doubl
         }
     }
     while (first < last) {
-        const std::span<const Summary> entries = levels_[level];
+        const std::span<const Summary> entries = levels[level];
         const std::size_t lo = (first + kBlock - 1) >> kBlockBits, hi = last >> kBlockBits;
-        if (level + 1 == levels_.size() || lo >= hi) {
+        if (level + 1 == levels.size() || lo >= hi) {
             merge(head, scanEntries(entries.subspan(first, last - first)));
             break;
         }
@@ -108,59 +110,61 @@ std::optional<MinMaxIndex::Extremes> MinMaxIndex::extremes(std::span<const doubl
 // A series of fewer values than a block has nothing to index: no level is made for it, as a chart
 // may hold a great many short series.
 void MinMaxIndex::append(std::span<const double> ys) {
-    if (levels_.empty()) {
+    if (!levels_) {
         if (ys.size() < kBlock)
             return;
-        levels_.emplace_back();
+        levels_ = std::make_unique<Levels>(1);
     }
+    Levels& levels = *levels_;
     // Each finished block goes into the entry above it at every level.
-    for (std::size_t b = levels_[0].size() << kBlockBits; b + kBlock <= ys.size(); b += kBlock) {
+    for (std::size_t b = levels[0].size() << kBlockBits; b + kBlock <= ys.size(); b += kBlock) {
         const Summary e = scanValues(ys, b, b + kBlock);
         std::size_t slot = b >> kBlockBits;
-        levels_[0].push_back(e);
-        for (std::size_t k = 1; k < levels_.size(); ++k) {
+        levels[0].push_back(e);
+        for (std::size_t k = 1; k < levels.size(); ++k) {
             slot >>= kBlockBits;
-            if (slot == levels_[k].size())
-                levels_[k].push_back(e);
+            if (slot == levels[k].size())
+                levels[k].push_back(e);
             else
-                merge(levels_[k][slot], e);
+                merge(levels[k][slot], e);
         }
         addLevels();
     }
 }
 
 void MinMaxIndex::rebuildFrom(std::span<const double> ys, std::size_t from) {
-    if (levels_.empty()) {
+    if (!levels_) {
         if (ys.size() < kBlock)
             return;
-        levels_.emplace_back();
+        levels_ = std::make_unique<Levels>(1);
     }
-    std::vector<Summary>& bottom = levels_[0];
+    Levels& levels = *levels_;
+    std::vector<Summary>& bottom = levels[0];
     std::size_t slot = std::min(from >> kBlockBits, bottom.size());
     bottom.resize(slot);
     for (std::size_t b = slot << kBlockBits; b + kBlock <= ys.size(); b += kBlock)
         bottom.push_back(scanValues(ys, b, b + kBlock));
-    for (std::size_t k = 1; k < levels_.size(); ++k) {
-        const std::span<const Summary> below = levels_[k - 1];
+    for (std::size_t k = 1; k < levels.size(); ++k) {
+        const std::span<const Summary> below = levels[k - 1];
         slot >>= kBlockBits;
-        levels_[k].resize(slot);
+        levels[k].resize(slot);
         for (std::size_t b = slot << kBlockBits; b < below.size(); b += kBlock)
-            levels_[k].push_back(summary(below, b));
+            levels[k].push_back(summary(below, b));
     }
     addLevels();
 }
 
 void MinMaxIndex::addLevels() {
-    while (levels_.back().size() > kBlock) {
-        const std::span<const Summary> below = levels_.back();
+    Levels& levels = *levels_;
+    while (levels.back().size() > kBlock) {
+        const std::span<const Summary> below = levels.back();
         std::vector<Summary> level;
         for (std::size_t b = 0; b < below.size(); b += kBlock)
             level.push_back(summary(below, b));
-        levels_.push_back(std::move(level));
+        levels.push_back(std::move(level));
     }
 }
 
 void MinMaxIndex::clear() {
-    levels_.clear();
-    levels_.shrink_to_fit();
+    levels_.reset();
 }

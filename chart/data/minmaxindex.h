@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -41,7 +42,8 @@ class MinMaxIndex {
 
   private:
     // Level k holds the summary of each run of kBlock^(k+1) values. The top level has at most
-    // kBlock entries.
-    std::vector<std::vector<Summary>> levels_;
+    // kBlock entries. None at all (and one pointer only) before the first block is finished.
+    using Levels = std::vector<std::vector<Summary>>;
+    std::unique_ptr<Levels> levels_;
     void addLevels();
 };

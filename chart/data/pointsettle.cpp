@@ -22,7 +22,7 @@ std::ptrdiff_t offset(std::size_t i) {
 // or points are held back already. With NaN in X the order is not a sort, so each point is placed
 // as it always was.
 bool PointStore::holdsBack(std::span<const double> xs, Placement placement) const {
-    if (placement != Placement::byX || xs.empty() || x_.nans > 0)
+    if (placement != Placement::byX || xs.empty() || xNans_ > 0)
         return false;
     if (std::any_of(xs.begin(), xs.end(), [](double x) { return std::isnan(x); }))
         return false;

@@ -18,7 +18,7 @@ auto runOf(Runs& runs, std::size_t i) {
 
 }  // namespace
 
-void PointStore::Coordinate::take(std::span<const double> values) {
+PointStore::Coordinate::Taken PointStore::Coordinate::take(std::span<const double> values) {
     // Without branches, so that a long batch costs little more than reading it: NaN fails both
     // comparisons and so leaves the bounds alone.
     double lo = INFINITY, hi = -INFINITY;
@@ -29,24 +29,20 @@ void PointStore::Coordinate::take(std::span<const double> values) {
         nans += std::isnan(v);
         infinities += std::abs(v) == INFINITY;
     }
-    nonFinite += nans + infinities;
-    this->nans += nans;
+    const Taken taken{.nans = nans, .nonFinite = nans + infinities};
     if (nans == values.size())
-        return;
+        return taken;
     min = std::min(min, lo);
     max = std::max(max, hi);
+    return taken;
 }
 
-void PointStore::Coordinate::take(double v) {
-    if (!std::isfinite(v)) {
-        ++nonFinite;
-        if (std::isnan(v)) {
-            ++nans;
-            return;
-        }
-    }
+PointStore::Coordinate::Taken PointStore::Coordinate::take(double v) {
+    if (std::isnan(v))
+        return {.nans = 1, .nonFinite = 1};
     min = min < v ? min : v;
     max = max > v ? max : v;
+    return {.nans = 0, .nonFinite = std::isfinite(v) ? 0u : 1u};
 }
 
 std::optional<PointStore::Bounds> PointStore::Coordinate::bounds() const {
@@ -79,8 +75,7 @@ std::size_t PointStore::add(double x, double y, TColor color, Placement placemen
         insertAt(at, x, y, color);
         index_.rebuildFrom(ys_, at);
     }
-    x_.take(x);
-    y_.take(y);
+    count(x_.take(x), y_.take(y));
     ++version_;
     return at;
 }
@@ -90,8 +85,7 @@ void PointStore::append(std::span<const double> xs, std::span<const double> ys, 
     const std::size_t n = std::min(xs.size(), ys.size());
     if (holdsBack(xs.first(n), placement)) {
         holdBack(xs.first(n), ys.first(n), color);
-        x_.take(xs.first(n));
-        y_.take(ys.first(n));
+        count(x_.take(xs.first(n)), y_.take(ys.first(n)));
         ++version_;
         return;
     }
@@ -127,8 +121,7 @@ void PointStore::append(std::span<const double> xs, std::span<const double> ys, 
         index_.rebuildFrom(ys_, firstChange);
     else
         index_.append(ys_);
-    x_.take(xs.first(n));
-    y_.take(ys.first(n));
+    count(x_.take(xs.first(n)), y_.take(ys.first(n)));
     ++version_;
 }
 
@@ -174,6 +167,8 @@ void PointStore::clear() {
     held_.reset();
     x_ = {};
     y_ = {};
+    nonFinite_ = 0;
+    xNans_ = 0;
     index_.clear();
     ++version_;
 }

@@ -56,7 +56,7 @@ class PointStore {
     std::optional<Bounds> xBounds() const { return x_.bounds(); }
     std::optional<Bounds> yBounds() const { return y_.bounds(); }
     // The values (X and Y counted apart) that are NaN or infinite.
-    std::size_t nonFiniteCount() const { return x_.nonFinite + y_.nonFinite; }
+    std::size_t nonFiniteCount() const { return nonFinite_; }
     bool finite() const { return nonFiniteCount() == 0; }
     // Positions of the smallest and largest Y in [first, last); see MinMaxIndex.
     std::optional<MinMaxIndex::Extremes> extremes(std::size_t first, std::size_t last) const {
@@ -78,12 +78,19 @@ class PointStore {
   private:
     // No bounds while min > max, as before the first number.
     struct Coordinate {
+        // How many of the values taken were NaN, and how many NaN or infinite.
+        struct Taken {
+            std::size_t nans = 0, nonFinite = 0;
+        };
         double min = INFINITY, max = -INFINITY;
-        std::size_t nonFinite = 0, nans = 0;
-        void take(double v);
-        void take(std::span<const double> values);
+        Taken take(double v);
+        Taken take(std::span<const double> values);
         std::optional<Bounds> bounds() const;
     };
+    void count(Coordinate::Taken x, Coordinate::Taken y) {
+        nonFinite_ += x.nonFinite + y.nonFinite;
+        xNans_ += x.nans;
+    }
 
     std::size_t placeOf(double x, Placement placement) const;
     void insertAt(std::size_t at, double x, double y, TColor color);
@@ -114,6 +121,9 @@ class PointStore {
     mutable std::vector<ColorRun> runs_;  // of the points in place
     mutable std::unique_ptr<Held> held_;
     Coordinate x_, y_;
+    // The values of X and Y that are not finite, and those of X that are NaN: all the store needs
+    // to know of them, in two counts.
+    std::size_t nonFinite_ = 0, xNans_ = 0;
     mutable MinMaxIndex index_;
     std::uint64_t version_ = 0;
 };

@@ -170,9 +170,10 @@ TEST_F(LoadChart, TheSinkFillsTheSeriesItMadeWhateverTheChartHeld) {
     before->setParentChart(chart);
     before->AddXY(7, 7);
     ChartSeriesSink sink(*chart, &window);
-    sink.begin({"", "named"});
+    const std::vector<std::string> names = {"", "named"};
+    sink.begin(names.size(), names);
     const std::vector<double> xs = {1, 2}, ys0 = {10, 20}, ys1 = {30};
-    const std::span<const double> ys[] = {ys0, ys1};
+    const std::vector<std::span<const double>> ys = {ys0, ys1};
     sink.append(xs, ys);
 
     ASSERT_EQ(chart->SeriesCount(), 3);

@@ -186,3 +186,111 @@ TEST(SeriesOrder, DestroyingAllSeriesTakesAWholeHolderWithThem) {
     EXPECT_EQ(partial->children(), (QObjectList{offChart}));
     EXPECT_EQ(watch.removed.size(), 2u) << "the whole holder and the window's own series";
 }
+
+namespace {
+
+void expectDefaultValueLists(const TChartSeries& s) {
+    EXPECT_EQ(s.XValues().Name(), QStringLiteral("X"));
+    EXPECT_EQ(s.XValues().Order(), TChartListOrder::loAscending);
+    EXPECT_EQ(s.YValues().Name(), QStringLiteral("Y"));
+    EXPECT_EQ(s.YValues().Order(), TChartListOrder::loNone);
+    for (const TChartValueList* list : {&s.XValues(), &s.YValues()}) {
+        EXPECT_EQ(list->Multiplier(), 1);
+        EXPECT_FALSE(list->DateTime());
+    }
+}
+
+}  // namespace
+
+// The settings a series keeps apart once one is changed read as the defaults before, and the
+// change of one leaves the others at theirs.
+TEST(SeriesSettings, EachChangeLeavesTheOtherSettingsAtTheirDefaults) {
+    const std::vector<std::pair<const char*, void (*)(TChartSeries&)>> changes = {
+        {"none", [](TChartSeries&) {}},
+        {"line width", [](TChartSeries& s) { s.setLinePenWidth(3); }},
+        {"marks", [](TChartSeries& s) { s.setMarks({.Visible = true, .ArrowLength = 2}); }},
+        {"a label", [](TChartSeries& s) { s.AddXY(1, 1, QStringLiteral("one")); }},
+        {"X's name", [](TChartSeries& s) { s.XValues().setName(QStringLiteral("time")); }},
+        {"Y's multiplier", [](TChartSeries& s) { s.YValues().setMultiplier(2); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        QObject owner;
+        TLineSeries s(&owner);
+        change(s);
+        const std::string_view what = name;
+        if (what != "line width") {
+            EXPECT_EQ(s.LinePen(), TChartPen{});
+        }
+        if (what != "marks") {
+            EXPECT_FALSE(s.Marks().Visible);
+            EXPECT_EQ(s.Marks().ArrowLength, 8);
+        }
+        if (what == "X's name") {
+            EXPECT_EQ(s.XValues().Name(), QStringLiteral("time"));
+            EXPECT_EQ(s.YValues().Name(), QStringLiteral("Y"));
+        } else if (what == "Y's multiplier") {
+            EXPECT_EQ(s.YValues().Multiplier(), 2);
+            EXPECT_EQ(s.XValues().Multiplier(), 1);
+        } else {
+            expectDefaultValueLists(s);
+        }
+        EXPECT_TRUE(s.Label(s.AddXY(0, 0)).isEmpty());
+    }
+}
+
+// The pen's colour is the series colour; its width and style are its own.
+TEST(SeriesSettings, TheLinePenFollowsTheSeriesColourAndKeepsItsWidth) {
+    QObject owner;
+    TFastLineSeries s(&owner);
+    s.setSeriesColor(clGreen);
+    EXPECT_EQ(s.LinePen(), (TChartPen{.Color = clGreen}));
+    s.setLinePenWidth(2);
+    s.setSeriesColor(clYellow);
+    EXPECT_EQ(s.LinePen(), (TChartPen{.Color = clYellow, .Width = 2}));
+    const TChartPen dotted{.Color = clRed, .Width = 1, .Style = Qt::DotLine};
+    s.setLinePen(dotted);
+    EXPECT_EQ(s.LinePen(), dotted);
+    EXPECT_EQ(s.SeriesColor(), clYellow);
+    s.setLinePen(TChartPen{.Color = clBlue});
+    EXPECT_EQ(s.LinePen(), (TChartPen{.Color = clBlue})) << "back to the default style";
+}
+
+// An ascending X is a setting too: a series set to keep its points in the order added does so.
+TEST(SeriesSettings, AnUnorderedXKeepsThePointsAsAdded) {
+    QObject owner;
+    TLineSeries s(&owner);
+    s.XValues().setOrder(TChartListOrder::loNone);
+    s.AddXY(3, 0);
+    s.AddXY(1, 1);
+    const std::vector<double> xs = {2, 0}, ys = {2, 3};
+    s.AddXYs(xs, ys);
+    const std::vector<Point> got = pointsOf(s);
+    ASSERT_EQ(got.size(), 4u);
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i].y, static_cast<double>(i)) << "at " << i;
+}
+
+// Clearing gives the labels back; a label after it starts them again.
+TEST(SeriesSettings, ClearDropsTheLabels) {
+    QObject owner;
+    TLineSeries s(&owner);
+    s.AddXY(1, 1, QStringLiteral("one"));
+    s.Clear();
+    s.AddXY(2, 2);
+    s.AddXY(3, 3, QStringLiteral("three"));
+    EXPECT_TRUE(s.Label(0).isEmpty());
+    EXPECT_EQ(s.Label(1), QStringLiteral("three"));
+}
+
+// Before any colour the pen is the default black one, while the series has no colour of its own.
+TEST(SeriesSettings, ANewSeriesHasTheDefaultPen) {
+    QObject owner;
+    TLineSeries s(&owner);
+    EXPECT_EQ(s.SeriesColor(), clDefault);
+    EXPECT_EQ(s.LinePen(), TChartPen{});
+    s.setLinePen(TChartPen{.Color = clDefault});
+    EXPECT_EQ(s.LinePen().Color, clDefault);
+    s.setSeriesColor(clRed);
+    EXPECT_EQ(s.LinePen().Color, clRed);
+}

@@ -65,7 +65,8 @@ TEST_F(LoadColumns, ValuesComeInFileOrderEachColumnShiftedByItsNumber) {
 }
 
 TEST_F(LoadColumns, TheSinkIsEmptiedBeforeTheFileIsOpened) {
-    sink.begin({"old"});
+    const std::vector<std::string> names = {"old"};
+    sink.begin(names.size(), names);
     sink.calls.clear();
     EXPECT_THROW(load(), chartfile::EFOpenError);
     EXPECT_EQ(sink.calls, "c");

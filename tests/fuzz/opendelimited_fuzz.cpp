@@ -24,12 +24,13 @@ struct Sink : chartfile::ColumnSink {
     std::vector<std::string> names;
     std::vector<std::uint64_t> xs;
     std::vector<std::vector<std::uint64_t>> ys;
-    void begin(const std::vector<std::string>& n) override {
-        names = n;
-        ys.assign(n.size(), {});
+    void begin(std::size_t columns, std::span<const std::string> n) override {
+        check(n.empty() || n.size() == columns, "names for some columns only");
+        names.assign(n.begin(), n.end());
+        ys.assign(columns, {});
     }
     void reserve(std::size_t) override {}
-    void append(std::span<const double> x, std::span<const std::span<const double>> y) override {
+    void append(std::span<const double> x, const chartfile::ColumnValues& y) override {
         check(y.size() == ys.size(), "appended columns differ from the begun ones");
         for (const double v : x)
             xs.push_back(std::bit_cast<std::uint64_t>(v));

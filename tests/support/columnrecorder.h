@@ -11,18 +11,19 @@
 // A column sink that keeps what a reader gave it, as plain columns, and the order of the calls
 // it heard: one letter each, c for clear, b begin, r reserve, a append.
 struct ColumnRecorder : chartfile::ColumnSink {
-    void begin(const std::vector<std::string>& columnNames) override {
+    void begin(std::size_t columns, std::span<const std::string> columnNames) override {
         calls += 'b';
-        names = columnNames;
+        // One name per column, an unnamed one empty, however the reader gave them.
+        names.assign(columnNames.begin(), columnNames.end());
+        names.resize(columns);
         xs.clear();
-        ys.assign(names.size(), {});
+        ys.assign(columns, {});
     }
     void reserve(std::size_t lines) override {
         calls += 'r';
         reserved = lines;
     }
-    void append(std::span<const double> lineXs,
-                std::span<const std::span<const double>> columnYs) override {
+    void append(std::span<const double> lineXs, const chartfile::ColumnValues& columnYs) override {
         calls += 'a';
         xs.insert(xs.end(), lineXs.begin(), lineXs.end());
         for (std::size_t k = 0; k < columnYs.size(); ++k)
