@@ -8,6 +8,7 @@
 #include <fast_float/fast_float.h>
 
 #include <QWidget>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -248,6 +249,22 @@ void BM_save_fprintf(benchmark::State& state) {
                             static_cast<int64_t>(std::filesystem::file_size(file)));
 }
 
+// The disk's own pace for a file of Save's size: dd of as many zero bytes, synced at the end.
+void BM_save_dd(benchmark::State& state) {
+    const SaveChart data(state.range(0), static_cast<int>(state.range(1)));
+    const std::string file = (ownDir() / "save-dd.txt").string();
+    saveFromChart(*data.chart, file, '.');
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    char digits[24];
+    const std::string command =
+        "dd if=/dev/zero of='" + file + "' bs=1M iflag=count_bytes conv=fsync status=none count=" +
+        std::string(digits, std::to_chars(digits, digits + sizeof digits, size).ptr);
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("dd failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+
 // 61.5 MB of 1,000,000 lines x 3 columns, then the same load spread over long lines.
 void loadFiles(benchmark::internal::Benchmark* b) {
     b->Args({1'000'000, 3})->Args({100'000, 30})->Args({20, 10'000});
@@ -273,6 +290,7 @@ BENCHMARK(BM_load_file_progress)
     ->UseRealTime();
 BENCHMARK(BM_load_cancel)->Args({5'000'000, 3})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_save_file)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_save_dd)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_save_fprintf)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
