@@ -259,7 +259,10 @@ void removeStrayTemporaries(const std::string& target) {
     DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
     if (folder == nullptr)
         return;
-    const std::string prefix = "." + target.substr(dir.size()) + ".";
+    // Built up in place: "." + a temporary draws a false overlap warning from the optimiser.
+    std::string prefix = ".";
+    prefix.append(target, dir.size());
+    prefix += '.';
     std::vector<std::string> stray;
     while (const dirent* entry = ::readdir(folder)) {
         struct stat st {};
