@@ -278,7 +278,7 @@ void growthFiles(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles);
+BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles)->Args({5'000'000, 3});
 BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
 BENCHMARK(BM_open_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_follow_step)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -65,7 +65,7 @@ struct TakingApart {
 
 // Cuts the window into pieces and takes them apart side by side.
 void takeWindow(std::string_view window, int series, char decimalSeparator,
-                const LoadPieces& pieces, TakingApart& shared, Window& out) {
+                const LoadPieces& pieces, WorkerPool& pool, TakingApart& shared, Window& out) {
     out.bytes = window.size();
     out.count = 0;
     if (window.empty())
@@ -75,7 +75,7 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     out.count = starts.size() - 1;
     if (out.columns.size() < out.count)
         out.columns.resize(out.count);
-    parallelFor(out.count, pieces.threads, [&](std::size_t i) {
+    parallelFor(out.count, pool, [&](std::size_t i) {
         if (shared.stop.stop_requested())
             return;
         takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
@@ -185,8 +185,9 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
+    WorkerPool pool(pieces.threads);
     const auto takeApart = [&](std::string_view window, Window& out) {
-        takeWindow(window, series, decimalSeparator, pieces, shared, out);
+        takeWindow(window, series, decimalSeparator, pieces, pool, shared, out);
     };
     takeApart(text, windows[0]);
     reserveColumns(sink, windows[0], file->fileSize());

@@ -43,7 +43,7 @@ struct Shared {
 };
 
 void takeWindow(std::string_view text, const TextLayout& layout, const ReadPieces& pieces,
-                Shared& shared, Window& out) {
+                WorkerPool& pool, Shared& shared, Window& out) {
     out.bytes = text.size();
     out.count = 0;
     out.endsOpen = !text.empty() && text.back() != layout.lineEnd;
@@ -55,7 +55,7 @@ void takeWindow(std::string_view text, const TextLayout& layout, const ReadPiece
     out.count = starts.size() - 1;
     if (out.pieces.size() < out.count)
         out.pieces.resize(out.count);
-    parallelFor(out.count, pieces.threads, [&](std::size_t i) {
+    parallelFor(out.count, pool, [&](std::size_t i) {
         if (shared.stopped.load(std::memory_order_relaxed))
             return;
         takeDelimitedLines(text.substr(starts[i], starts[i + 1] - starts[i]), layout,
@@ -129,8 +129,9 @@ std::optional<DelimitedRead> readAll(const std::string& fileName, ColumnSink& si
     Window windows[2];
     Shared shared;
     shared.bytes = read.layout.dataStart;
+    WorkerPool pool(pieces.threads);
     const auto takeApart = [&](std::string_view text, Window& out) {
-        takeWindow(text, read.layout, pieces, shared, out);
+        takeWindow(text, read.layout, pieces, pool, shared, out);
     };
     takeApart(first.substr(read.layout.dataStart), windows[0]);
     reserveLines(sink, windows[0], file.fileSize());
@@ -182,8 +183,9 @@ Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead
         return Growth::none;
     Window window;
     Shared shared;
-    takeWindow(std::string_view(bytes).substr(0, whole + 1), read.layout, ReadPieces{}, shared,
-               window);
+    WorkerPool pool(ReadPieces{}.threads);
+    takeWindow(std::string_view(bytes).substr(0, whole + 1), read.layout, ReadPieces{}, pool,
+               shared, window);
     appendInOrder(sink, window, read, fileName);
     return Growth::appended;
 }
