@@ -8,6 +8,7 @@
 #include <span>
 #include <stop_token>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -55,29 +56,36 @@ class FormattedBlocks final : public TextBlocks {
         : count_(columns.xs.size()),
           blocks_((count_ + blockLines - 1) / blockLines),
           errors_(blocks_.size()),
-          done_(blocks_.size(), false),
-          formatter_([this, &columns, decimalSeparator](std::stop_token stop) {
-              parallelFor(blocks_.size(), 0, [&](std::size_t b) {
-                  // A save that failed part-way wants no more of its text.
-                  if (stop.stop_requested())
-                      return;
-                  std::string text;
-                  std::exception_ptr error;
-                  try {
-                      text = formatLines(columns, b * blockLines,
-                                         std::min(count_, (b + 1) * blockLines), decimalSeparator);
-                  } catch (...) {
-                      error = std::current_exception();
-                  }
-                  {
-                      const std::lock_guard lock(mutex_);
-                      blocks_[b] = std::move(text);
-                      errors_[b] = error;
-                      done_[b] = true;
-                  }
-                  ready_.notify_all();
-              });
-          }) {}
+          done_(blocks_.size(), false) {
+        const auto format = [this, &columns, decimalSeparator](std::stop_token stop) {
+            parallelFor(blocks_.size(), 0, [&](std::size_t b) {
+                // A save that failed part-way wants no more of its text.
+                if (stop.stop_requested())
+                    return;
+                std::string text;
+                std::exception_ptr error;
+                try {
+                    text = formatLines(columns, b * blockLines,
+                                       std::min(count_, (b + 1) * blockLines), decimalSeparator);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                {
+                    const std::lock_guard lock(mutex_);
+                    blocks_[b] = std::move(text);
+                    errors_[b] = error;
+                    done_[b] = true;
+                }
+                ready_.notify_all();
+            });
+        };
+        // Where the system gives no thread, the text is formatted first, as it all used to be.
+        try {
+            formatter_ = std::jthread(format);
+        } catch (const std::system_error&) {
+            format(std::stop_token());
+        }
+    }
 
     std::optional<std::string> next() override {
         if (next_ == blocks_.size())
