@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chartfile/numbertext/numbertext.h"
+#include "chartfile/timetext/datetimetext.h"
 
 // Chart data files shaped as "Save" writes them, with varied 15-digit values, for the load and
 // save benchmarks.
@@ -58,6 +59,55 @@ inline std::size_t writeCsvFile(const std::filesystem::path& file, long lines, i
     out << line;
     for (long i = 0; i < lines; ++i) {
         line = chartfile::numberToText(xValue(i), '.');
+        for (int k = 0; k < columns; ++k) {
+            line += ',';
+            line += chartfile::numberToText(yValue(i, k), '.');
+        }
+        line += '\n';
+        bytes += line.size();
+        out << line;
+    }
+    return bytes;
+}
+
+// A logger's local time for line i: from 2026-12-25 14:05:30.250 on, 7 ms apart (1,000,000 lines
+// stay within the day), as "2026-12-25T14:05:30.250".
+inline std::string timeText(long i) {
+    const long ms = (14 * 3600 + 5 * 60 + 30) * 1000L + 250 + 7 * i;
+    const long parts[] = {ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60};
+    std::string text = "2026-12-25T";
+    for (const long part : parts) {
+        text += static_cast<char>('0' + part / 10);
+        text += static_cast<char>('0' + part % 10);
+        text += ':';
+    }
+    text.back() = '.';
+    for (const long unit : {100, 10, 1})
+        text += static_cast<char>('0' + ms % 1000 / unit % 10);
+    return text;
+}
+
+inline std::string timesCsvFileName(long lines, int columns, bool asSeconds) {
+    return std::string(asSeconds ? "open-seconds-" : "open-times-") + std::to_string(lines) + "x" +
+           std::to_string(columns) + ".csv";
+}
+
+// A CSV file whose X are the logger's local times (timeText), or, with `asSeconds`, the same
+// instants as numbers of seconds since the epoch in the time zone in force: the same values
+// either way, as Open reads them. The Y values are the CSV file's.
+inline std::size_t writeTimesCsvFile(const std::filesystem::path& file, long lines, int columns,
+                                     bool asSeconds) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::string line = "time";
+    for (int k = 0; k < columns; ++k)
+        line += ",y" + std::to_string(k);
+    line += '\n';
+    std::size_t bytes = line.size();
+    out << line;
+    for (long i = 0; i < lines; ++i) {
+        line = timeText(i);
+        if (asSeconds)
+            line = chartfile::numberToText(chartfile::readDateTime(line).seconds, '.');
         for (int k = 0; k < columns; ++k) {
             line += ',';
             line += chartfile::numberToText(yValue(i, k), '.');

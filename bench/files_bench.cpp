@@ -7,7 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +30,7 @@
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "chartfiles.h"
+#include "tests/support/qt/styledchart.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -64,11 +70,8 @@ void BM_load_file(benchmark::State& state) {
                             static_cast<int64_t>(std::filesystem::file_size(file)));
 }
 
-// Open of the same values as a CSV file, as the window runs it: with its progress, series in their
-// series colours.
-void BM_open_csv(benchmark::State& state) {
-    const std::filesystem::path file =
-        chartFile(state.range(0), static_cast<int>(state.range(1)), true);
+// Open as the window runs it: with its progress, series in their series colours.
+void openCsv(benchmark::State& state, const std::filesystem::path& file) {
     QWidget window;
     auto* chart = new TChart(&window);
     chart->Color = clBlack;
@@ -80,6 +83,34 @@ void BM_open_csv(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// Open of the same values as Load's file, as a CSV file.
+void BM_open_csv(benchmark::State& state) {
+    openCsv(state, chartFile(state.range(0), static_cast<int>(state.range(1)), true));
+}
+
+// The file from VEMOLIN_BENCH_FILES (made there in the zone the run is in), else one made here.
+std::filesystem::path timesFile(long lines, int columns, bool asSeconds) {
+    const std::string name = benchfiles::timesCsvFileName(lines, columns, asSeconds);
+    if (const char* dir = std::getenv("VEMOLIN_BENCH_FILES")) {
+        const std::filesystem::path given = std::filesystem::path(dir) / name;
+        if (std::filesystem::exists(given))
+            return given;
+    }
+    const std::filesystem::path own = ownDir() / name;
+    if (!std::filesystem::exists(own))
+        benchfiles::writeTimesCsvFile(own, lines, columns, asSeconds);
+    return own;
+}
+
+// Open of a file whose X are local dates and times, and of the same instants as numbers.
+void BM_open_time_csv(benchmark::State& state) {
+    openCsv(state, timesFile(state.range(0), static_cast<int>(state.range(1)), false));
+}
+
+void BM_open_seconds_csv(benchmark::State& state) {
+    openCsv(state, timesFile(state.range(0), static_cast<int>(state.range(1)), true));
 }
 
 // A fifth of a second of a logger writing 100,000 lines a second: what one follow step costs once
@@ -104,6 +135,115 @@ void BM_follow_step(benchmark::State& state) {
         if (chartfile::readAppended(file.string(), sink, *read) != chartfile::Growth::appended)
             state.SkipWithError("the appended lines were not read");
     }
+    std::filesystem::remove(file);
+}
+
+// Resident memory now, and the process' peak so far, in bytes.
+std::size_t residentBytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t peakBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+// A logger writing 100,000 lines a second of local times to the microsecond and three values,
+// followed as the window follows it: every fifth of a second 20,000 lines more, then one follow
+// step (the calls the window's step makes) and the frame of the lower chart that shows them, on
+// its automatic axes and a time axis. The time of step and frame together, each iteration one
+// step; the worst step, and the peak memory per point after half of the steps and after all of
+// them (run it in a process of its own, so that the peak is this benchmark's).
+void BM_follow_frame(benchmark::State& state) {
+    constexpr long kStepLines = 20'000;
+    constexpr int kColumns = 3;
+    const std::filesystem::path file = ownDir() / "logger.csv";
+    long written = 0;
+    std::string step;
+    const auto writeStep = [&] {
+        step.clear();
+        for (long i = 0; i < kStepLines; ++i, ++written) {
+            // 14:05:30 on, 10 microseconds apart.
+            const long us = 10 * written;
+            const long seconds = 30 + us / 1'000'000;
+            step += "2026-12-25T14:";
+            for (const long part : {5 + seconds / 60, seconds % 60}) {
+                step += static_cast<char>('0' + part / 10);
+                step += static_cast<char>('0' + part % 10);
+                step += ':';
+            }
+            step.back() = '.';
+            for (long unit = 100'000; unit > 0; unit /= 10)
+                step += static_cast<char>('0' + us % 1'000'000 / unit % 10);
+            for (int k = 0; k < kColumns; ++k) {
+                step += ',';
+                step += chartfile::numberToText(benchfiles::yValue(written, k), '.');
+            }
+            step += '\n';
+        }
+        std::ofstream(file, std::ios::binary | std::ios::app) << step;
+    };
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "time,y0,y1,y2\n";
+    const std::size_t before = residentBytes();
+    StyledChart window;
+    window.chart->resize(window.size);
+    window.chart->Title.Text = QStringList{QStringLiteral("logger.csv")};
+    QImage frame(window.size, QImage::Format_RGB32);
+    ChartSeriesSink sink(*window.chart, &window.owner, PointColors::series);
+    writeStep();
+    std::optional<chartfile::DelimitedRead> read = openIntoChart(sink, file.string());
+    if (!read || !read->layout.timeX) {
+        state.SkipWithError("the logger's file did not open with times");
+        return;
+    }
+    window.chart->offerTimeAxis(true);
+    window.chart->setXAxisKind(AxisKind::Time);
+    // The window shows the opened file before its first follow step.
+    const auto paintFrame = [&] {
+        QPainter painter(&frame);
+        window.chart->paint(painter, frame.rect());
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    };
+    paintFrame();
+    double worst = 0;
+    long steps = 0;
+    std::size_t halfPeak = 0;
+    long halfLines = 0;
+    const long allSteps = static_cast<long>(state.max_iterations);
+    for (auto _ : state) {
+        writeStep();
+        const auto start = std::chrono::steady_clock::now();
+        if (!sink.stillShown() ||
+            chartfile::readAppended(file.string(), sink, *read) != chartfile::Growth::appended) {
+            state.SkipWithError("the appended lines were not read");
+            break;
+        }
+        paintFrame();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        worst = std::max(worst, took.count() * 1e3);
+        if (++steps == allSteps / 2) {
+            halfPeak = peakBytes();
+            halfLines = written;
+        }
+    }
+    const auto perPoint = [&](std::size_t peak, long lines) {
+        return static_cast<double>(peak - std::min(peak, before)) /
+               static_cast<double>(lines * kColumns);
+    };
+    state.counters["worst_ms"] = worst;
+    state.counters["points"] = static_cast<double>(written * kColumns);
+    state.counters["peak_MB"] = static_cast<double>(peakBytes()) / 1e6;
+    state.counters["half_B_per_point"] = halfLines > 0 ? perPoint(halfPeak, halfLines) : 0;
+    state.counters["B_per_point"] = perPoint(peakBytes(), written);
     std::filesystem::remove(file);
 }
 
@@ -281,6 +421,10 @@ void growthFiles(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles)->Args({5'000'000, 3});
 BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
 BENCHMARK(BM_open_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_open_time_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_open_seconds_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+// 50 steps of 20,000 lines: ten seconds of the logger, a million lines.
+BENCHMARK(BM_follow_frame)->Iterations(50)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_follow_step)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_open_step_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_load_file_progress)

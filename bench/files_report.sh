@@ -10,10 +10,12 @@ trap 'rm -rf "$work"' EXIT
 
 shapes=(1000000x3 100000x30 20x10000)
 "$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3 1000000x3csv
+# Local times in a zone with summer time, and the same instants as numbers.
+TZ=Europe/Berlin "$build/bench/make_chart_files" "$work" 1000000x3times 1000000x3seconds
 
 # Wall-clock medians of three, the programs' own benchmarks first, then the Python peers.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
-  --benchmark_filter=-BM_load_file_progress \
+  --benchmark_filter='-BM_(load_file_progress|open_time_csv|open_seconds_csv|follow_frame)' \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null 2>&1
 # Load with and without its progress: a goal of 3 % needs more repetitions, interleaved so that
@@ -29,6 +31,16 @@ VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/open.json" --benchmark_out_format=json >/dev/null 2>&1
+# Open of local times beside Open of the same instants as numbers, interleaved as above.
+TZ=Europe/Berlin VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_filter='^BM_open_(time|seconds)_csv/1000000/3/' \
+  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/times.json" --benchmark_out_format=json >/dev/null 2>&1
+# Following a logger of 100,000 lines a second, in a process of its own for its peak memory.
+TZ=Europe/Berlin QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_filter='^BM_follow_frame/' \
+  --benchmark_out="$work/follow.json" --benchmark_out_format=json >/dev/null 2>&1
 files=()
 for shape in "${shapes[@]}"; do files+=("$work/load-$shape.txt"); done
 files+=("$work/open-1000000x3.csv")
@@ -65,6 +77,9 @@ def medians(file):
 bench = medians("bench.json")
 progress = medians("progress.json")
 opened = medians("open.json")
+times = medians("times.json")
+follow = next((b for b in json.load(open(os.path.join(work, "follow.json")))["benchmarks"]
+               if b["run_name"].startswith("BM_follow_frame/")), {})
 peers = {}
 for line in open(os.path.join(work, "peers.txt")):
     peer, name, seconds = line.split()
@@ -120,6 +135,23 @@ row("Open 1000000x3 CSV", opened.get("BM_open_csv/1000000/3"), "pandas.read_csv 
 # of 1,000,000 lines, against the open of those lines alone.
 row("Follow step, 20000 lines on 1000000", bench.get("BM_follow_step/1000000"),
     "Open of the 20000 lines alone", bench.get("BM_open_step_alone"), lambda a, b: a / b, "<= 1.5")
+# Open of a first column of local dates and times against Open of the same instants as numbers
+# (medians of 9, interleaved).
+row("Open 1000000x3 CSV of local times", times.get("BM_open_time_csv/1000000/3"),
+    "Open of the same seconds", times.get("BM_open_seconds_csv/1000000/3"), lambda a, b: a / b,
+    "<= 1.3")
+# Following a logger of 100,000 lines a second: 50 steps of 20,000 lines, each a follow step and
+# the lower chart's frame, to 1,020,000 lines of three series.
+row("Follow step and frame, mean of 50", follow.get("real_time"), "goal", 16, lambda a, b: a / b,
+    "<= 1")
+row("Follow step and frame, worst of 50", follow.get("worst_ms"), "goal", 16, lambda a, b: a / b,
+    "<= 1")
+points = follow.get("points")
+row(f"Peak RSS of Follow, {points or 0:.0f} points", follow.get("peak_MB"),
+    "16 B a point (X and Y)", None if points is None else points * 16 / 1e6, lambda a, b: a / b,
+    "-", "MB")
+row("Peak RSS growth a point, all steps", follow.get("B_per_point"), "after half of them",
+    follow.get("half_B_per_point"), lambda a, b: a / b, "<= 1.25", "B")
 row("Cancel of Load 5000000x3 half-way", bench.get("BM_load_cancel/5000000/3"), "goal", 200,
     lambda a, b: a / b, "<= 1")
 for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):

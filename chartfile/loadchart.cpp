@@ -1,16 +1,10 @@
 #include "chartfile/loadchart.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <future>
 #include <new>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "chartfile/columnsink.h"
@@ -20,18 +14,11 @@
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textwindows.h"
+#include "chartfile/windowpipeline.h"
 
 namespace chartfile {
 
 namespace {
-
-// Four pieces per thread evens out their differences; too small a piece costs more to append
-// than it saves.
-std::size_t pieceSize(std::size_t windowBytes, unsigned threads) {
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(windowBytes / (4 * threads), 64 << 10, 1 << 20);
-}
 
 // Where the window's pieces start, each at a line start about pieceBytes after the one before.
 std::vector<std::size_t> pieceStarts(std::string_view window, std::size_t pieceBytes) {
@@ -55,14 +42,6 @@ struct Window {
     std::span<const LineColumns> pieces() const { return std::span(columns).first(count); }
 };
 
-// What the threads reading and taking windows apart share with the loop that appends them: the
-// bytes taken apart so far, and whether the load has been stopped, after which nothing more is
-// read or taken apart.
-struct TakingApart {
-    std::atomic<std::size_t> bytes{0};
-    std::stop_source stop;
-};
-
 // Cuts the window into pieces and takes them apart side by side.
 void takeWindow(std::string_view window, int series, char decimalSeparator,
                 const LoadPieces& pieces, WorkerPool& pool, TakingApart& shared, Window& out) {
@@ -70,17 +49,13 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     out.count = 0;
     if (window.empty())
         return;
-    const std::vector<std::size_t> starts = pieceStarts(
-        window, pieces.pieceBytes ? pieces.pieceBytes : pieceSize(window.size(), pieces.threads));
+    const std::vector<std::size_t> starts =
+        pieceStarts(window, pieceSize(pieces.pieceBytes, window.size(), pieces.threads));
     out.count = starts.size() - 1;
     if (out.columns.size() < out.count)
         out.columns.resize(out.count);
-    parallelFor(out.count, pool, [&](std::size_t i) {
-        if (shared.stop.stop_requested())
-            return;
-        takeLines(window.substr(starts[i], starts[i + 1] - starts[i]), series, decimalSeparator,
-                  out.columns[i]);
-        shared.bytes.fetch_add(starts[i + 1] - starts[i], std::memory_order_relaxed);
+    takePieces(window, starts, pool, shared, [&](std::size_t i, std::string_view piece) {
+        takeLines(piece, series, decimalSeparator, out.columns[i]);
     });
 }
 
@@ -99,17 +74,12 @@ void appendInOrder(ColumnSink& sink, std::span<const LineColumns> pieces,
     }
 }
 
-// Room in every column for the lines of the whole file, estimated from the first window, so that
-// the columns need not grow by copies. The room reserved but not filled takes no memory pages.
+// Room in every column for the lines of the whole file, estimated from the first window.
 void reserveColumns(ColumnSink& sink, const Window& first, std::size_t fileSize) {
     std::size_t lines = 0;
     for (const LineColumns& piece : first.pieces())
         lines += piece.xs().size();
-    if (lines == 0 || fileSize <= first.bytes)
-        return;
-    const double estimate = static_cast<double>(lines) * 1.02 * static_cast<double>(fileSize) /
-                            static_cast<double>(first.bytes);
-    sink.reserve(static_cast<std::size_t>(estimate));
+    reserveLines(sink, lines, first.bytes, fileSize);
 }
 
 // Every append has a cost of its own, which many columns of few lines each would pay for every
@@ -129,28 +99,6 @@ void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined,
     }
 }
 
-// Waits for the work ahead (opening the file, or a window being read and taken apart), telling
-// the progress of it every few hundredths of a second. False once the progress asks to stop; the
-// work is waited for all the same, as it reads the file, but it soon ends, and whatever it ran
-// into counts no more.
-bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& shared,
-               std::size_t total) {
-    bool going = progress == nullptr || progress->keepGoing(shared.bytes, total);
-    while (going && progress != nullptr &&
-           ahead.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout)
-        going = progress->keepGoing(shared.bytes, total);
-    if (going) {
-        ahead.get();
-        return true;
-    }
-    shared.stop.request_stop();
-    try {
-        ahead.get();
-    } catch (...) {
-    }
-    return false;
-}
-
 // A first line cut at the bound: the value that reaches past it, as far as it was read.
 [[noreturn]] void firstLineTooLong(std::string_view line, std::size_t bound) {
     line = line.substr(0, bound);
@@ -162,18 +110,10 @@ bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& sh
 bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
                  const LoadPieces& pieces, LoadProgress* progress) {
     TakingApart shared;
-    // Waiting for another program's lock and reading a long first line take their time too: they
-    // run beside the progress, so that the window is drawn and the load can be stopped meanwhile.
     std::optional<TextWindows> file;
     std::string_view text;
-    std::future<void> opening = std::async(std::launch::async, [&] {
-        file.emplace(fileName, pieces.windowBytes, shared.stop.get_token());
-        text = file->next(pieces.longestFirstLine);
-    });
-    // Nothing is in the sink yet, of the size the file's name has now.
-    std::error_code noSize;
-    const std::uintmax_t named = std::filesystem::file_size(fileName, noSize);
-    if (!waitAhead(opening, progress, shared, noSize ? 0 : static_cast<std::size_t>(named)))
+    if (!openAhead(fileName, pieces.windowBytes, file, text, progress, shared,
+                   pieces.longestFirstLine))
         return false;
     if (file->lineTooLong())
         firstLineTooLong(text, pieces.longestFirstLine);
@@ -193,17 +133,13 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     reserveColumns(sink, windows[0], file->fileSize());
     LineColumns joined;
     std::vector<std::span<const double>> ys;
-    for (int now = 0;; now ^= 1) {
-        Window& next = windows[now ^ 1];
-        // The next window is read and taken apart while this one's values are appended. Leaving
-        // early waits for it.
-        std::future<void> ahead = std::async([&] { takeApart(file->next(), next); });
-        appendWindow(sink, windows[now], joined, ys);
-        if (!waitAhead(ahead, progress, shared, file->fileSize()))
-            return false;
-        if (next.pieces().empty())
-            return true;
-    }
+    return appendAhead(
+        [&](int slot) {
+            takeApart(file->next(), windows[slot]);
+            return !windows[slot].pieces().empty();
+        },
+        [&](int slot) { appendWindow(sink, windows[slot], joined, ys); }, progress, shared,
+        file->fileSize());
 }
 
 }  // namespace

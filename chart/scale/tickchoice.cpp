@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
+
+#include "chart/scale/tickscore.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ struct Nice {
 constexpr Nice kNice[] = {{1, 0}, {5, 0}, {2, 0}, {25, -1}, {4, 0}, {3, 0}};
 constexpr int kNiceCount = sizeof kNice / sizeof kNice[0];
 
-// The published weights of simplicity, coverage, density and legibility.
-constexpr double kSimplicity = 0.25, kCoverage = 0.2, kDensity = 0.5, kLegibility = 0.05;
 // More ticks than this are never wanted; it also keeps tick units within 64 bits.
 constexpr long double kMaxTicks = 200;
 // How many coarser decades a search tries beyond the finest that could fit.
@@ -45,15 +44,6 @@ struct Candidate {
     double bound = 0;                   // the score with density and legibility at best
 };
 
-// Ranks before scores: overlapping labels are the last resort, fewer than three the next.
-struct Score {
-    int rank = 4;
-    double value = -std::numeric_limits<double>::infinity();
-    bool operator>(const Score& o) const {
-        return rank < o.rank || (rank == o.rank && value > o.value);
-    }
-};
-
 class Search {
   public:
     Search(double min, double max, double pixels, const TextExtent& extent, char sep)
@@ -68,10 +58,10 @@ class Search {
         std::vector<Candidate> all = candidates();
         std::sort(all.begin(), all.end(),
                   [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
-        Score best;
+        TickScore best;
         TickChoice chosen;
         std::vector<Candidate> crowded;  // steps narrower than the narrowest label
-        const double narrowest = extent("0");
+        const double narrowest = extent_("0");
         for (const Candidate& c : all) {
             if (best.rank == 0 && c.bound <= best.value)
                 break;  // nothing left can beat it
@@ -90,9 +80,9 @@ class Search {
     }
 
   private:
-    void consider(const Candidate& c, Score& best, TickChoice& chosen) const {
+    void consider(const Candidate& c, TickScore& best, TickChoice& chosen) const {
         TickChoice t = ticksOf(c);
-        const Score s = score(c, t);
+        const TickScore s = score(c, t);
         if (s > best) {
             best = s;
             chosen = std::move(t);
@@ -132,7 +122,7 @@ class Search {
     }
 
     std::vector<Candidate> candidates() const {
-        const double narrowest = std::max(1.0, extent("0"));  // "0" is the narrowest label
+        const double narrowest = std::max(1.0, extent_("0"));  // "0" is the narrowest label
         // Ticks two doubles apart at least, so that each is a value of its own.
         const long double distinct = span_ / (2 * valueSpacing(min_, max_)) + 1;
         const long double most = std::clamp<long double>(
@@ -152,8 +142,8 @@ class Search {
                 if (last < first)
                     break;
                 Candidate c{i, e, first, last - first + 1, 0};
-                c.bound = kSimplicity * simplicity(c, true) + kCoverage * coverage(c) + kDensity +
-                          kLegibility;
+                c.bound = kTickSimplicity * simplicity(c, true) + kTickCoverage * coverage(c) +
+                          kTickDensity + kTickLegibility;
                 out.push_back(c);
             }
         }
@@ -187,8 +177,8 @@ class Search {
         return t;
     }
 
-    Score score(const Candidate& c, const TickChoice& t) const {
-        Score s;
+    TickScore score(const Candidate& c, const TickChoice& t) const {
+        TickScore s;
         const std::size_t n = t.values.size();
         if (n == 0)
             return s;
@@ -196,7 +186,7 @@ class Search {
         // Measuring stops at the first label too wide for its place.
         double widest = 0;
         for (const std::string& text : t.labels.texts) {
-            widest = std::max(widest, extent(text));
+            widest = std::max(widest, extent_(text));
             if (n > 1 && widest > pixelsPerStep)
                 break;
         }
@@ -207,29 +197,20 @@ class Search {
                                    : 2 - std::max(pixelsPerStep / widest, widest / pixelsPerStep);
         const double legibility =
             1 - (t.labels.factor.empty() ? 0 : 0.5) - (t.labels.offset.empty() ? 0 : 0.5);
-        s.rank = !fits ? 3 : n >= 3 ? 0 : n == 2 ? 1 : 2;
+        s.rank = tickRank(fits, n);
         const bool zero = std::any_of(t.labels.texts.begin(), t.labels.texts.end(), readsZero);
-        s.value = kSimplicity * simplicity(c, zero) + kCoverage * coverage(c) + kDensity * density +
-                  kLegibility * legibility;
+        s.value = kTickSimplicity * simplicity(c, zero) + kTickCoverage * coverage(c) +
+                  kTickDensity * density + kTickLegibility * legibility;
         if (!fits)
             s.value = -static_cast<double>(n);  // the fewest overlaps
         return s;
     }
 
-    // Candidates share many labels: each text is measured once.
-    double extent(const std::string& text) const {
-        const auto [at, added] = measured_.try_emplace(text, 0.0);
-        if (added)
-            at->second = extent_(text);
-        return at->second;
-    }
-
     double min_, max_;
     long double span_;
     double pixels_;
-    const TextExtent& extent_;
+    MeasuredExtent extent_;
     char sep_;
-    mutable std::unordered_map<std::string, double> measured_;
 };
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "chart/scale/localcalendar.h"
+#include "chart/scale/tickscore.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ constexpr Step kSteps[] = {
     {Unit::Year, 2000, 0.6},     {Unit::Year, 5000, 0.8},
 };
 
-// The weights of the number ticks' search; time labels have no factor, so no legibility.
-constexpr double kSimplicity = 0.25, kCoverage = 0.2, kDensity = 0.5;
+// The number ticks' weights (tickscore.h) but legibility: time labels have no factor.
 constexpr std::size_t kMaxTicks = 200;
 
 // Years 1 to 9999, a little inside so that a day either side stays in them.
@@ -268,14 +267,6 @@ std::string sharedText(const Step& s, const LocalTime& first, const std::string&
     }
 }
 
-struct Score {
-    int rank = 4;
-    double value = -std::numeric_limits<double>::infinity();
-    bool operator>(const Score& o) const {
-        return rank < o.rank || (rank == o.rank && value > o.value);
-    }
-};
-
 class Search {
   public:
     Search(double min, double max, double pixels, const TextExtent& extent)
@@ -289,7 +280,7 @@ class Search {
     }
 
     TickChoice run() {
-        Score best;
+        TickScore best;
         TickChoice chosen;
         std::vector<const Step*> crowded;
         for (const Step& s : kSteps) {
@@ -299,7 +290,7 @@ class Search {
             if (count > kMaxTicks)
                 continue;
             // Every label is at least as wide as the unit's shortest.
-            if (count > 1 && pixels_ / count < extent(shortestLabel(s))) {
+            if (count > 1 && pixels_ / count < extent_(shortestLabel(s))) {
                 crowded.push_back(&s);
                 continue;
             }
@@ -333,7 +324,7 @@ class Search {
         }
     }
 
-    void consider(const Step& s, Score& best, TickChoice& chosen) const {
+    void consider(const Step& s, TickScore& best, TickChoice& chosen) const {
         const std::vector<Tick> ticks = ticksOf(s, lo_, hi_);
         if (ticks.empty())
             return;
@@ -345,7 +336,7 @@ class Search {
             t.labels.texts.push_back(labelOf(s, k.local, previous));
             previous = &k.local;
         }
-        const Score sc = score(s, t);
+        const TickScore sc = score(s, t);
         if (sc > best) {
             best = sc;
             t.labels.offset = sharedText(s, ticks.front().local, t.labels.texts.front());
@@ -355,13 +346,13 @@ class Search {
 
     double pixelOf(double v) const { return (v - min_) / span_ * pixels_; }
 
-    Score score(const Step& s, const TickChoice& t) const {
-        Score sc;
+    TickScore score(const Step& s, const TickChoice& t) const {
+        TickScore sc;
         const std::size_t n = t.values.size();
         bool fits = true;
         double widest = 0, previous = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const double w = extent(t.labels.texts[i]);
+            const double w = extent_(t.labels.texts[i]);
             widest = std::max(widest, w);
             if (i > 0 && (w + previous) / 2 > pixelOf(t.values[i]) - pixelOf(t.values[i - 1])) {
                 fits = false;
@@ -376,8 +367,9 @@ class Search {
         const double low = (t.values.front() - min_) / span_;
         const double high = (max_ - t.values.back()) / span_;
         const double coverage = 1 - 0.5 * (low * low + high * high) / 0.01;
-        sc.rank = !fits ? 3 : n >= 3 ? 0 : n == 2 ? 1 : 2;
-        sc.value = fits ? kSimplicity * s.simplicity + kCoverage * coverage + kDensity * density
+        sc.rank = tickRank(fits, n);
+        sc.value = fits ? kTickSimplicity * s.simplicity + kTickCoverage * coverage +
+                              kTickDensity * density
                         : -static_cast<double>(n);
         return sc;
     }
@@ -393,17 +385,9 @@ class Search {
         return c;
     }
 
-    double extent(const std::string& text) const {
-        const auto [at, added] = measured_.try_emplace(text, 0.0);
-        if (added)
-            at->second = extent_(text);
-        return at->second;
-    }
-
     double min_, max_, span_, pixels_;
-    const TextExtent& extent_;
+    MeasuredExtent extent_;
     std::int64_t lo_ = 0, hi_ = 0;
-    mutable std::unordered_map<std::string, double> measured_;
 };
 
 }  // namespace

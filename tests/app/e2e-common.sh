@@ -28,9 +28,11 @@ fail() {
     import -window root "$artefacts/failure.png" 2>/dev/null || true
     exit 1
 }
-# Waits up to $1 tenths of a second for the command that follows to succeed.
+# Waits for the command that follows to succeed, up to $1 tenths of a second as an idle machine
+# needs them, stretched by E2E_PATIENCE (5 unless set): the wait ends as soon as the state is
+# there, so only a failing run waits that long, and a loaded two-core machine still passes.
 wait_for() {
-    local tenths=$1 i
+    local tenths=$(($1 * ${E2E_PATIENCE:-5})) i
     shift
     for ((i = 0; i < tenths; i++)); do
         "$@" && return 0
@@ -59,7 +61,7 @@ menu_command() {
 # Asks the window to close as a window manager would; the program must end by itself with 0.
 close_window() {
     "$x11close" "$window" || fail "cannot ask the window to close"
-    wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close$1"
+    wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running after the close$1"
     local rc=0
     wait "$pid" || rc=$?
     pid=

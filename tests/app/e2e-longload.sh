@@ -118,7 +118,7 @@ cancel_long_load() {
     running
     xdotool windowfocus --sync "$progress" 2>/dev/null || true
     xdotool key Escape
-    wait_for 20 no_box || fail "the progress is still open 2 s after Escape, or an error box opened"
+    wait_for 20 no_box || fail "the progress stays open after Escape, or an error box opened"
     all_cores
     running
     # Escape may have come only after the Load had ended.
@@ -164,7 +164,7 @@ load_small_file
 
 if [ "$memory_limit" != with-memory-limit ]; then
     "$x11close" "$window" || fail "cannot ask the window to close"
-    wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running 10 s after the close"
+    wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running after the close"
     echo "PASS: progress shown, input held back, cancelled (no memory limit in this build)"
     exit 0
 fi

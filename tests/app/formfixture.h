@@ -9,16 +9,16 @@
 #include "app/tform1.h"
 #include "tests/support/tempdir.h"
 
-// A main window made in an empty temporary folder, the current directory while the test runs.
+// A main window made in an empty temporary folder, the current directory while the test runs. Its
+// settings (recent files, X as time) go to a folder of the test's own, neither to the user's nor
+// to one that tests running side by side would share.
 class FormTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(settings_.path().string()));
         previous_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder()));
-        // The window's settings (recent files, choices per file) go to this test's own folder:
-        // tests running side by side never share them, nor touch the user's.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(settingsDir_.path().string()));
         form_ = std::make_unique<TForm1>();
     }
     void TearDown() override {
@@ -33,7 +33,7 @@ class FormTest : public ::testing::Test {
     QString folder() const { return QString::fromStdString(dir_.path().string()); }
 
     TempDir dir_;
-    TempDir settingsDir_;
+    TempDir settings_;
     QString previous_;
     std::unique_ptr<TForm1> form_;
 };

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -216,8 +216,10 @@ TEST_F(LoadChart, ShiftIsAddedInExtendedPrecisionAndRoundedOnce) {
     const double y = std::ldexp(1.0, -53) + std::ldexp(1.0, -70);
     ASSERT_NE(y + 1.0, 1.0);
     ASSERT_EQ(static_cast<double>(static_cast<long double>(y) + 1), 1.0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.20e", y);
+    char digits[64];
+    const std::string text(
+        digits,
+        std::to_chars(digits, digits + sizeof digits, y, std::chars_format::scientific, 20).ptr);
     ASSERT_TRUE(sameValueAndSign(readBack(text), y)) << text;
     writeFile(std::string("0 0 ") + text + " \r\n");
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QVariant>
 #include <QWheelEvent>
 #include <cstdint>
 
@@ -56,11 +57,13 @@ inline void keyAt(TChart* chart, std::uint64_t at, int k, Qt::KeyboardModifiers 
 }
 
 // Key presses a second apart, as a hand makes them; `autoRepeat` flags a press as the system's
-// repeat of a held key.
+// repeat of a held key. Each chart keeps its own clock (a property of its own), so that no test
+// depends on which tests ran before it.
 inline void key(TChart* chart, int k, Qt::KeyboardModifiers mods = {}, bool autoRepeat = false) {
-    static std::uint64_t clock = 0;
-    clock += 1000;
-    keyAt(chart, clock, k, mods, autoRepeat);
+    const char* const clock = "testKeyClock";
+    const std::uint64_t at = chart->property(clock).toULongLong() + 1000;
+    chart->setProperty(clock, QVariant(static_cast<qulonglong>(at)));
+    keyAt(chart, at, k, mods, autoRepeat);
 }
 
 // The sample chart with positions given as fractions of its plot, in logical pixels.

@@ -16,6 +16,7 @@
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/textfile/errors.h"
+#include "stopatreport.h"
 #include "tests/support/columnrecorder.h"
 #include "tests/support/decimal.h"
 #include "tests/support/exactdouble.h"
@@ -46,10 +47,6 @@ class LoadColumns : public ::testing::Test {
 };
 
 // Stops at its first report.
-struct StopAtOnce : chartfile::LoadProgress {
-    bool keepGoing(std::size_t, std::size_t) override { return false; }
-};
-
 std::string manyLines(std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i)
@@ -102,7 +99,7 @@ TEST_F(LoadColumns, AFailingValueKeepsTheValuesBeforeIt) {
 
 TEST_F(LoadColumns, AStoppedLoadLeavesTheSinkEmpty) {
     write(manyLines(4000));
-    StopAtOnce progress;
+    StopAtReport progress(1);
     load({.pieceBytes = 1024, .windowBytes = 8192, .threads = 2}, &progress);
     EXPECT_EQ(sink.calls.front(), 'c');
     EXPECT_EQ(sink.calls.back(), 'c');
@@ -250,7 +247,7 @@ TEST_F(LoadColumns, AFirstLineLongerThanTheBoundFailsWithoutReadingItWhole) {
 // stopped, also where reading its first line would have failed.
 TEST_F(LoadColumns, AStopAtTheFirstReportComesBeforeTheFirstLine) {
     write(std::string(5000, '5'));
-    StopAtOnce progress;
+    StopAtReport progress(1);
     load({.windowBytes = 64, .longestFirstLine = 1000}, &progress);
     EXPECT_EQ(sink.calls, "cc");
 }
@@ -260,16 +257,11 @@ TEST_F(LoadColumns, TheWaitForAnotherProgramsLockReportsAndStops) {
     write(manyLines(10));
     const int other = ::open(file.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    struct StopAtThird : chartfile::LoadProgress {
-        bool keepGoing(std::size_t done, std::size_t) override {
-            EXPECT_EQ(done, 0u);
-            return ++reports < 3;
-        }
-        int reports = 0;
-    } progress;
+    StopAtReport progress(3);
     load({}, &progress);
     ::close(other);
     EXPECT_EQ(progress.reports, 3);
+    EXPECT_EQ(progress.mostDone, 0u);
     EXPECT_EQ(sink.calls, "cc") << "stopped while waiting, nothing read";
 }
 

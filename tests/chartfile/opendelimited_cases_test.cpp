@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "chartfile/delimitederrors.h"
 #include "chartfile/opendelimited.h"
-#include "recordingsink.h"
+#include "delimitedcase.h"
+#include "stopatreport.h"
+#include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
 
 using chartfile::openDelimited;
@@ -15,17 +21,8 @@ namespace {
 
 constexpr double NA = NAN;
 
-struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> names;
-    std::vector<double> xs;
-    std::vector<std::vector<double>> ys;
-    std::string error = {};  // the message, when the file fails
-};
-
 // Each rule with its neighbour that it must not catch.
-const std::vector<Case> kCases = {
+const std::vector<DelimitedCase> kCases = {
     {"comma with header", "x,a,b\n1,2,3\n4,5,6\n", {"a", "b"}, {1, 4}, {{2, 5}, {3, 6}}},
     {"comma, no header", "1,2\n3,4\n", {""}, {1, 3}, {{2, 4}}},
     {"semicolon", "t;v\n1;2\n", {"v"}, {1}, {{2}}},
@@ -116,53 +113,17 @@ const std::vector<Case> kCases = {
      {{2}}},
 };
 
-bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i]))))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 TEST(OpenDelimited, CaseTable) {
     const TempDir dir;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = dir.file("case.csv");
-        writeBytes(file, c.bytes);
-        // Pieces of a few bytes put their edges everywhere; the result is the same.
-        for (const std::size_t pieceBytes : {std::size_t(0), std::size_t(3)}) {
-            RecordingSink sink;
-            if (!c.error.empty()) {
-                try {
-                    openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3});
-                    ADD_FAILURE() << "no error";
-                } catch (const std::exception& e) {
-                    EXPECT_EQ(e.what(), c.error);
-                }
-                EXPECT_GE(sink.clears, 1);
-                EXPECT_TRUE(sink.xs.empty());
-                continue;
-            }
-            ASSERT_TRUE(openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3}));
-            EXPECT_EQ(sink.begins, 1);
-            EXPECT_EQ(sink.names, c.names);
-            EXPECT_TRUE(sameValues(sink.xs, c.xs));
-            EXPECT_EQ(sink.ys.size(), c.ys.size());
-            if (sink.ys.size() != c.ys.size())
-                continue;
-            for (std::size_t k = 0; k < c.ys.size(); ++k)
-                EXPECT_TRUE(sameValues(sink.ys[k], c.ys[k])) << "column " << k;
-        }
-    }
+    for (const DelimitedCase& c : kCases)
+        expectCase(dir, c);
 }
 
 TEST(OpenDelimited, AMissingFileSaysSo) {
     const TempDir dir;
-    RecordingSink sink;
+    ColumnRecorder sink;
     try {
         openDelimited(dir.file("gone.csv"), sink);
         ADD_FAILURE() << "no error";
@@ -179,7 +140,7 @@ TEST(OpenDelimited, LineNumbersCountAcrossWindows) {
         text += "1,2\n";
     text += "3,x\n4,5\n";
     writeBytes(dir.file("long.csv"), text);
-    RecordingSink sink;
+    ColumnRecorder sink;
     try {
         openDelimited(dir.file("long.csv"), sink, {.pieceBytes = 100, .windowBytes = 1000});
         ADD_FAILURE() << "no error";
@@ -194,9 +155,27 @@ TEST(OpenDelimited, OneColumnIndexCountsAcrossPieces) {
     for (int i = 0; i < 3000; ++i)
         text += "7\n";
     writeBytes(dir.file("one.txt"), text);
-    RecordingSink sink;
+    ColumnRecorder sink;
     ASSERT_TRUE(openDelimited(dir.file("one.txt"), sink, {.pieceBytes = 64, .windowBytes = 512}));
     ASSERT_EQ(sink.xs.size(), 3000u);
     for (std::size_t i = 0; i < sink.xs.size(); ++i)
         ASSERT_EQ(sink.xs[i], static_cast<double>(i));
+}
+
+// Another program's lock is waited for beside the progress, which can stop the wait: the window
+// stays drawn, and Cancel works from the first moment on.
+TEST(OpenDelimited, TheWaitForAnotherProgramsLockReportsAndStops) {
+    const TempDir dir;
+    const std::string file = dir.file("held.csv");
+    writeBytes(file, "x,y\n1,2\n3,4\n");
+    const int other = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    StopAtReport progress(3);
+    ColumnRecorder sink;
+    EXPECT_FALSE(openDelimited(file, sink, {}, &progress));
+    ::close(other);
+    EXPECT_EQ(progress.reports, 3);
+    EXPECT_EQ(progress.mostDone, 0u);
+    EXPECT_EQ(sink.calls, "c") << "stopped while waiting, nothing read";
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chartfile/opendelimited.h"
-#include "recordingsink.h"
+#include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
 
 using chartfile::Growth;
@@ -19,7 +19,7 @@ void appendBytes(const std::string& file, const std::string& bytes) {
 }
 
 struct Followed {
-    RecordingSink sink;
+    ColumnRecorder sink;
     chartfile::DelimitedRead read;
 };
 
@@ -41,7 +41,7 @@ TEST(FollowDelimited, AppendedWholeLinesOnly) {
     EXPECT_EQ(readAppended(file, f.sink, f.read), Growth::appended);
     EXPECT_EQ(f.sink.xs, (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(f.sink.ys[0], (std::vector<double>{10, 20, 30, 40}));
-    EXPECT_EQ(f.sink.begins, 1);
+    EXPECT_EQ(f.sink.count('b'), 1);
 }
 
 TEST(FollowDelimited, LineNumbersGoOnInAppendedLines) {
@@ -57,6 +57,10 @@ TEST(FollowDelimited, LineNumbersGoOnInAppendedLines) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Line 4, column 2 of \"log.csv\": \"oops\" is not a number.");
     }
+    // Nothing of the new lines went in, not even the good one before the bad: followed again,
+    // the file would otherwise show that line twice.
+    EXPECT_EQ(f.sink.xs, (std::vector<double>{1}));
+    EXPECT_EQ(f.sink.ys[0], (std::vector<double>{10}));
 }
 
 TEST(FollowDelimited, TruncatedOrReplacedIsReadAnew) {

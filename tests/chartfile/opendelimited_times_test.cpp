@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "chartfile/opendelimited.h"
-#include "recordingsink.h"
+#include "delimitedcase.h"
+#include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/timezone.h"
 
@@ -18,17 +19,8 @@ constexpr double NA = NAN;
 constexpr double kChristmas = 1798207530.25;  // 2026-12-25T14:05:30.250Z
 constexpr double kMidnight = 1798156800;      // 2026-12-25T00:00Z
 
-struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> names;
-    std::vector<double> xs;
-    std::vector<std::vector<double>> ys;
-    std::string error = {};  // the message, when the file fails
-};
-
 // Files whose first column holds dates and times, read in UTC, each with its neighbour.
-const std::vector<Case> kCases = {
+const std::vector<DelimitedCase> kCases = {
     {"a logger's lines with a header",
      "time,temp\n2026-12-25T14:05:30.250,21.7\n2026-12-25T14:05:31.250,21.8\n",
      {"temp"},
@@ -88,46 +80,15 @@ const std::vector<Case> kCases = {
      "Line 3, column 2 of \"case.csv\": \"2026-12-26\" is not a number."},
 };
 
-bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i]))))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 TEST(OpenDelimitedTimes, CaseTable) {
     const ScopedTimeZone utc("UTC");
     const TempDir dir;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = dir.file("case.csv");
-        writeBytes(file, c.bytes);
-        for (const std::size_t pieceBytes : {std::size_t(0), std::size_t(3)}) {
-            RecordingSink sink;
-            if (!c.error.empty()) {
-                try {
-                    openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3});
-                    ADD_FAILURE() << "no error";
-                } catch (const std::exception& e) {
-                    EXPECT_EQ(e.what(), c.error);
-                }
-                EXPECT_TRUE(sink.xs.empty());
-                continue;
-            }
-            const auto read = openDelimited(file, sink, {.pieceBytes = pieceBytes, .threads = 3});
-            ASSERT_TRUE(read);
-            EXPECT_EQ(read->layout.timeX, c.name != std::string("numbers stay numbers"));
-            EXPECT_EQ(sink.names, c.names);
-            EXPECT_TRUE(sameValues(sink.xs, c.xs));
-            ASSERT_EQ(sink.ys.size(), c.ys.size());
-            for (std::size_t k = 0; k < c.ys.size(); ++k)
-                EXPECT_TRUE(sameValues(sink.ys[k], c.ys[k])) << "column " << k;
-        }
-    }
+    for (const DelimitedCase& c : kCases)
+        expectCase(dir, c, [&](const chartfile::DelimitedRead& read) {
+            EXPECT_EQ(read.layout.timeX, c.name != std::string("numbers stay numbers"));
+        });
 }
 
 // Times without a zone are the local clock's, summer time included; appended lines read so too.
@@ -136,7 +97,7 @@ TEST(OpenDelimitedTimes, LocalTimesAndAFollowedLogger) {
     const TempDir dir;
     const std::string file = dir.file("log.csv");
     writeBytes(file, "time,v\n2026-07-01T00:00,1\n");
-    RecordingSink sink;
+    ColumnRecorder sink;
     chartfile::DelimitedRead read = *openDelimited(file, sink);
     EXPECT_TRUE(read.layout.timeX);
     std::ofstream(file, std::ios::binary | std::ios::app) << "2026-12-25 15:05:30.250,2\n";

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "chartfile/opendelimited.h"
-#include "recordingsink.h"
+#include "tests/support/columnrecorder.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -30,7 +30,7 @@ constexpr char kValues[] =
     "y1=[math.sin(i)/7 for i in range(50)]\n"
     "y2=[float(\"nan\") if i%7==3 else math.exp(i/3) for i in range(50)]\n";
 
-void expectValues(const RecordingSink& sink) {
+void expectValues(const ColumnRecorder& sink) {
     ASSERT_EQ(sink.xs.size(), 50u);
     ASSERT_EQ(sink.ys.size(), 2u);
     for (int i = 0; i < 50; ++i) {
@@ -97,7 +97,7 @@ TEST(DelimitedWriters, ReadBackExactly) {
             std::printf("skipped: %s (no Python or module)\n", w.name);
             continue;
         }
-        RecordingSink sink;
+        ColumnRecorder sink;
         ASSERT_TRUE(chartfile::openDelimited(file, sink));
         EXPECT_EQ(sink.names, w.names);
         expectValues(sink);

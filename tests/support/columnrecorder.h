@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -24,8 +25,8 @@ struct ColumnRecorder : chartfile::ColumnSink {
                 std::span<const std::span<const double>> columnYs) override {
         calls += 'a';
         xs.insert(xs.end(), lineXs.begin(), lineXs.end());
-        for (std::size_t k = 0; k < columnYs.size() && k < ys.size(); ++k)
-            ys[k].insert(ys[k].end(), columnYs[k].begin(), columnYs[k].end());
+        for (std::size_t k = 0; k < columnYs.size(); ++k)
+            ys.at(k).insert(ys[k].end(), columnYs[k].begin(), columnYs[k].end());
     }
     void clear() override {
         calls += 'c';
@@ -33,6 +34,9 @@ struct ColumnRecorder : chartfile::ColumnSink {
         xs.clear();
         ys.clear();
     }
+
+    // How often `call` was heard.
+    int count(char call) const { return static_cast<int>(std::ranges::count(calls, call)); }
 
     bool operator==(const ColumnRecorder& other) const {
         return names == other.names && xs == other.xs && ys == other.ys;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/scale/localcalendar.h"
+#include "tests/support/doublebits.h"
 #include "tests/support/timezone.h"
 
 namespace {
@@ -99,7 +100,8 @@ TEST(TimeTicks, RangesFromMillisecondsToDecades) {
     const ScopedTimeZone utc("UTC");
     for (const Range& r : kRanges) {
         const TickChoice c = chooseTimeTicks(r.start, r.start + r.span, kPixels, extentOf);
-        const std::string where = std::to_string(r.start) + " + " + std::to_string(r.span);
+        const std::string where =
+            testsupport::describe(r.start) + " + " + testsupport::describe(r.span);
         EXPECT_EQ(c.step, r.step) << where;
         EXPECT_EQ(joined(c.labels.texts), r.labels) << where;
         EXPECT_EQ(c.labels.offset, r.shared) << where;
@@ -118,8 +120,8 @@ TEST(TimeTicks, EveryChoiceKeepsTheRules) {
             for (double span = 0.005; span < 60 * kYear; span *= 4.0 / 3) {
                 const double end = start + span;
                 const TickChoice c = chooseTimeTicks(start, end, kPixels, extentOf);
-                const std::string where =
-                    std::string(zone) + " " + std::to_string(start) + " + " + std::to_string(span);
+                const std::string where = std::string(zone) + " " + testsupport::describe(start) +
+                                          " + " + testsupport::describe(span);
                 ASSERT_GE(c.values.size(), 3u) << where;
                 ASSERT_EQ(c.labels.texts.size(), c.values.size()) << where;
                 for (std::size_t i = 0; i < c.values.size(); ++i) {

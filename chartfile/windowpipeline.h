@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <future>
+#include <limits>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chartfile/textfile/textwindows.h"
+
+// What Load and Open share in reading a file: windows of whole lines, each cut at line ends into
+// pieces taken apart side by side, the next window read and taken apart while the one before is
+// appended, and the progress told meanwhile. What a line is and what a piece gives are theirs.
+namespace chartfile {
+
+class ColumnSink;
+class LoadProgress;
+class WorkerPool;
+
+// What the threads reading and taking windows apart share with the loop that appends them: the
+// bytes taken apart so far, and whether the read has been stopped, after which nothing more is
+// read or taken apart.
+struct TakingApart {
+    std::atomic<std::size_t> bytes{0};
+    std::stop_source stop;
+};
+
+// The pieces' size for a window of `windowBytes`: `chosen`, or else about four pieces per thread
+// of `threads` (0: one per core), within bounds.
+std::size_t pieceSize(std::size_t chosen, std::size_t windowBytes, unsigned threads);
+
+// Takes the window's pieces apart side by side on the pool's threads, which a Load or Open keeps
+// for all its windows: take(i, piece) for the piece i from starts[i] to starts[i + 1], its bytes
+// counted once done; none once stopped.
+void takePieces(std::string_view window, const std::vector<std::size_t>& starts, WorkerPool& pool,
+                TakingApart& shared,
+                const std::function<void(std::size_t, std::string_view)>& take);
+
+// Room in the sink's columns for the lines of the whole file, estimated from the `lines` of its
+// first `bytes`, so that the columns need not grow by copies. The room reserved but not filled
+// takes no memory pages.
+void reserveLines(ColumnSink& sink, std::size_t lines, std::size_t bytes, std::size_t fileSize);
+
+// Waits for the work ahead (opening the file, or a window being read and taken apart), telling
+// the progress of the `total` bytes every few hundredths of a second. False once the progress asks
+// to stop; the work is waited for all the same, as it reads the file, but it soon ends, and
+// whatever it ran into counts no more.
+bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& shared,
+               std::size_t total);
+
+// Opens the file into `file` and reads its first window into `first` (a first line up to
+// `longestFirstLine` bytes) beside the progress, so that the wait for another program's lock and
+// a long first line leave the window drawn and can be stopped; the progress hears of the size
+// the file's name has now. False once the progress asked to stop.
+bool openAhead(const std::string& fileName, std::size_t windowBytes,
+               std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
+               TakingApart& shared,
+               std::size_t longestFirstLine = std::numeric_limits<std::size_t>::max());
+
+// Appends window after window in file order. Window slot 0 holds the first, taken apart already;
+// readNext(slot) reads the next window into the other slot and takes it apart, on a thread of
+// its own while append(slot) appends the one before, and says whether it held anything. False
+// once the progress stopped it. Leaving early, on an error, stops the work ahead and waits for it.
+bool appendAhead(const std::function<bool(int)>& readNext, const std::function<void(int)>& append,
+                 LoadProgress* progress, TakingApart& shared, std::size_t total);
+
+}  // namespace chartfile
