@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -388,6 +389,22 @@ void BM_save_fprintf(benchmark::State& state) {
                             static_cast<int64_t>(std::filesystem::file_size(file)));
 }
 
+// The disk's own pace for a file of Save's size: dd of as many zero bytes, synced at the end.
+void BM_save_dd(benchmark::State& state) {
+    const SaveChart data(state.range(0), static_cast<int>(state.range(1)));
+    const std::string file = (ownDir() / "save-dd.txt").string();
+    saveFromChart(*data.chart, file, '.');
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    char digits[24];
+    const std::string command =
+        "dd if=/dev/zero of='" + file + "' bs=1M iflag=count_bytes conv=fsync status=none count=" +
+        std::string(digits, std::to_chars(digits, digits + sizeof digits, size).ptr);
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("dd failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+
 // 61.5 MB of 1,000,000 lines x 3 columns, then the same load spread over long lines.
 void loadFiles(benchmark::internal::Benchmark* b) {
     b->Args({1'000'000, 3})->Args({100'000, 30})->Args({20, 10'000});
@@ -401,7 +418,7 @@ void growthFiles(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles);
+BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles)->Args({5'000'000, 3});
 BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
 BENCHMARK(BM_open_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_open_time_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -417,6 +434,7 @@ BENCHMARK(BM_load_file_progress)
     ->UseRealTime();
 BENCHMARK(BM_load_cancel)->Args({5'000'000, 3})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_save_file)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_save_dd)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_save_fprintf)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

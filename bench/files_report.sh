@@ -170,6 +170,8 @@ row("Peak RSS of Open 1000000x3 CSV", rss.get("csv 1000000x3"), "Load 1000000x3"
     rss.get("1000000x3"), lambda a, b: a / b, "<= 1.1", "MB")
 row("Save 3 x 1000000", bench.get("BM_save_file/1000000/3"), "fprintf(\"%.15g \") loop",
     bench.get("BM_save_fprintf/1000000/3"), lambda a, b: b / a, ">= 3")
+row("Save 3 x 1000000", bench.get("BM_save_file/1000000/3"), "dd conv=fsync, same size",
+    bench.get("BM_save_dd/1000000/3"), lambda a, b: a / b, "<= 1.5")
 
 print("\nFiles: Load and Save against their peers (wall-clock medians of 3; ratio = how many "
       "times the peer's figure, goal on the ratio)")

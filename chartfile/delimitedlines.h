@@ -23,8 +23,9 @@ struct BadField {
 };
 
 // The values of one piece: X per data line and each Y column beside it, NaN where a value is
-// missing. In a one-column file X is the data line's index within the piece.
-struct DelimitedColumns {
+// missing. In a one-column file X is the data line's index within the piece. Aligned as the
+// pieces side by side in a vector are filled by different threads.
+struct alignas(128) DelimitedColumns {
     std::vector<double> xs;
     std::vector<std::vector<double>> ys;
     std::size_t lines = 0;      // the piece's lines, skipped ones included

@@ -14,7 +14,9 @@ namespace chartfile {
 
 // The values one piece gave, in file order: the X of every line and, per series k, Y + k. A failing
 // line leaves its X and the Y values before the failing one, so the last line may be short.
-class LineColumns {
+// Pieces taken apart side by side sit next to each other in a vector: each has cache lines (and
+// their neighbours, which the processor fetches in pairs) of its own.
+class alignas(128) LineColumns {
   public:
     // Empties the columns for `series` series and room for about `lines` lines.
     void reset(int series, std::size_t lines);

@@ -12,6 +12,7 @@
 #include "chartfile/linecolumns.h"
 #include "chartfile/loadprogress.h"
 #include "chartfile/numbertext/numbertext.h"
+#include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textwindows.h"
 #include "chartfile/windowpipeline.h"
 
@@ -43,7 +44,7 @@ struct Window {
 
 // Cuts the window into pieces and takes them apart side by side.
 void takeWindow(std::string_view window, int series, char decimalSeparator,
-                const LoadPieces& pieces, TakingApart& shared, Window& out) {
+                const LoadPieces& pieces, WorkerPool& pool, TakingApart& shared, Window& out) {
     out.bytes = window.size();
     out.count = 0;
     if (window.empty())
@@ -53,7 +54,7 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     out.count = starts.size() - 1;
     if (out.columns.size() < out.count)
         out.columns.resize(out.count);
-    takePieces(window, starts, pieces.threads, shared, [&](std::size_t i, std::string_view piece) {
+    takePieces(window, starts, pool, shared, [&](std::size_t i, std::string_view piece) {
         takeLines(piece, series, decimalSeparator, out.columns[i]);
     });
 }
@@ -119,8 +120,9 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
+    WorkerPool pool(pieces.threads);
     const auto takeApart = [&](std::string_view window, Window& out) {
-        takeWindow(window, series, decimalSeparator, pieces, shared, out);
+        takeWindow(window, series, decimalSeparator, pieces, pool, shared, out);
     };
     takeApart(text, windows[0]);
     reserveColumns(sink, windows[0], file->fileSize());

@@ -11,6 +11,7 @@
 #include "chartfile/delimitedlines.h"
 #include "chartfile/errors.h"
 #include "chartfile/loadprogress.h"
+#include "chartfile/parallelfor.h"
 #include "chartfile/textfile/textwindows.h"
 #include "chartfile/windowpipeline.h"
 
@@ -27,7 +28,7 @@ struct Window {
 };
 
 void takeWindow(std::string_view text, const TextLayout& layout, const ReadPieces& pieces,
-                TakingApart& shared, Window& out) {
+                WorkerPool& pool, TakingApart& shared, Window& out) {
     out.bytes = text.size();
     out.count = 0;
     out.endsOpen = !text.empty() && text.back() != layout.lineEnd;
@@ -38,7 +39,7 @@ void takeWindow(std::string_view text, const TextLayout& layout, const ReadPiece
     out.count = starts.size() - 1;
     if (out.pieces.size() < out.count)
         out.pieces.resize(out.count);
-    takePieces(text, starts, pieces.threads, shared, [&](std::size_t i, std::string_view piece) {
+    takePieces(text, starts, pool, shared, [&](std::size_t i, std::string_view piece) {
         takeDelimitedLines(piece, layout, out.pieces[i]);
     });
 }
@@ -97,8 +98,9 @@ std::optional<DelimitedRead> readAll(const std::string& fileName, ColumnSink& si
 
     Window windows[2];
     shared.bytes = read.layout.dataStart;
+    WorkerPool pool(pieces.threads);
     const auto takeApart = [&](std::string_view text, Window& out) {
-        takeWindow(text, read.layout, pieces, shared, out);
+        takeWindow(text, read.layout, pieces, pool, shared, out);
     };
     takeApart(first.substr(read.layout.dataStart), windows[0]);
     reserveColumns(sink, windows[0], file.fileSize());
@@ -148,8 +150,9 @@ Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead
         return Growth::none;
     Window window;
     TakingApart shared;
-    takeWindow(std::string_view(bytes).substr(0, whole + 1), read.layout, ReadPieces{}, shared,
-               window);
+    WorkerPool pool(ReadPieces{}.threads);
+    takeWindow(std::string_view(bytes).substr(0, whole + 1), read.layout, ReadPieces{}, pool,
+               shared, window);
     // A bad field leaves the sink as it was: none of the new lines goes in, not even those before.
     std::size_t lines = read.lines;
     for (const DelimitedColumns& piece : std::span(window.pieces).first(window.count)) {

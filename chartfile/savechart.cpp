@@ -1,8 +1,15 @@
 #include "chartfile/savechart.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "chartfile/numbertext/numbertext.h"
@@ -41,25 +48,73 @@ std::string formatLines(const ChartColumns& columns, std::size_t from, std::size
     return text;
 }
 
+// The file's text as blocks formatted on other threads, handed out in order as each is done, so
+// that writing the first blocks overlaps formatting the later ones.
+class FormattedBlocks final : public TextBlocks {
+  public:
+    FormattedBlocks(const ChartColumns& columns, char decimalSeparator)
+        : count_(columns.xs.size()),
+          blocks_((count_ + blockLines - 1) / blockLines),
+          errors_(blocks_.size()),
+          done_(blocks_.size(), false) {
+        const auto format = [this, &columns, decimalSeparator](std::stop_token stop) {
+            parallelFor(blocks_.size(), 0, [&](std::size_t b) {
+                // A save that failed part-way wants no more of its text.
+                if (stop.stop_requested())
+                    return;
+                std::string text;
+                std::exception_ptr error;
+                try {
+                    text = formatLines(columns, b * blockLines,
+                                       std::min(count_, (b + 1) * blockLines), decimalSeparator);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                {
+                    const std::lock_guard lock(mutex_);
+                    blocks_[b] = std::move(text);
+                    errors_[b] = error;
+                    done_[b] = true;
+                }
+                ready_.notify_all();
+            });
+        };
+        // Where the system gives no thread, the text is formatted first, as it all used to be.
+        try {
+            formatter_ = std::jthread(format);
+        } catch (const std::system_error&) {
+            format(std::stop_token());
+        }
+    }
+
+    std::optional<std::string> next() override {
+        if (next_ == blocks_.size())
+            return std::nullopt;
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return done_[next_]; });
+        const std::size_t b = next_++;
+        if (errors_[b])
+            std::rethrow_exception(errors_[b]);
+        return std::move(blocks_[b]);
+    }
+
+  private:
+    const std::size_t count_;
+    std::vector<std::string> blocks_;
+    std::vector<std::exception_ptr> errors_;
+    std::vector<bool> done_;
+    std::size_t next_ = 0;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    // Last, so that it is stopped and joined before the blocks go.
+    std::jthread formatter_;
+};
+
 }  // namespace
 
 void saveChart(const ChartColumns& columns, const std::string& fileName, char decimalSeparator) {
-    const std::size_t count = columns.xs.size();
-    std::vector<std::string> blocks((count + blockLines - 1) / blockLines);
-    parallelFor(blocks.size(), 0, [&](std::size_t b) {
-        blocks[b] = formatLines(columns, b * blockLines, std::min(count, (b + 1) * blockLines),
-                                decimalSeparator);
-    });
-    std::size_t size = 0;
-    for (const std::string& block : blocks)
-        size += block.size();
-    std::string text;
-    text.reserve(size);
-    for (std::string& block : blocks) {
-        text += block;
-        std::string().swap(block);
-    }
-    writeText(text, fileName);
+    FormattedBlocks blocks(columns, decimalSeparator);
+    writeText(blocks, fileName);
 }
 
 }  // namespace chartfile

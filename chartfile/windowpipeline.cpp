@@ -22,10 +22,10 @@ std::size_t pieceSize(std::size_t chosen, std::size_t windowBytes, unsigned thre
     return std::clamp<std::size_t>(windowBytes / (4 * threads), 64 << 10, 1 << 20);
 }
 
-void takePieces(std::string_view window, const std::vector<std::size_t>& starts, unsigned threads,
+void takePieces(std::string_view window, const std::vector<std::size_t>& starts, WorkerPool& pool,
                 TakingApart& shared,
                 const std::function<void(std::size_t, std::string_view)>& take) {
-    parallelFor(starts.size() - 1, threads, [&](std::size_t i) {
+    parallelFor(starts.size() - 1, pool, [&](std::size_t i) {
         if (shared.stop.stop_requested())
             return;
         take(i, window.substr(starts[i], starts[i + 1] - starts[i]));

@@ -20,6 +20,7 @@ namespace chartfile {
 
 class ColumnSink;
 class LoadProgress;
+class WorkerPool;
 
 // What the threads reading and taking windows apart share with the loop that appends them: the
 // bytes taken apart so far, and whether the read has been stopped, after which nothing more is
@@ -33,9 +34,10 @@ struct TakingApart {
 // of `threads` (0: one per core), within bounds.
 std::size_t pieceSize(std::size_t chosen, std::size_t windowBytes, unsigned threads);
 
-// Takes the window's pieces apart side by side on up to `threads` threads: take(i, piece) for the
-// piece i from starts[i] to starts[i + 1], its bytes counted once done; none once stopped.
-void takePieces(std::string_view window, const std::vector<std::size_t>& starts, unsigned threads,
+// Takes the window's pieces apart side by side on the pool's threads, which a Load or Open keeps
+// for all its windows: take(i, piece) for the piece i from starts[i] to starts[i + 1], its bytes
+// counted once done; none once stopped.
+void takePieces(std::string_view window, const std::vector<std::size_t>& starts, WorkerPool& pool,
                 TakingApart& shared,
                 const std::function<void(std::size_t, std::string_view)>& take);
 

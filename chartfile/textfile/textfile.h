@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -22,6 +23,19 @@ void writeLines(const TextLines& lines, const std::string& fileName);
 // the previous file as it was: the text goes to a new file that then takes the name or, where the
 // file is rewritten in place, only into room already claimed for all of it.
 void writeText(std::string_view text, const std::string& fileName);
+
+// A text handed out in order, one block at a time, as its blocks are made.
+class TextBlocks {
+  public:
+    virtual ~TextBlocks() = default;
+    // The next block; none once all have been given.
+    virtual std::optional<std::string> next() = 0;
+};
+
+// writeText of the blocks' text, the same bytes and errors. Where the file is made or replaced,
+// each block is written as soon as it is given; a rewrite in place takes them all first, as it
+// claims the room for the whole text before it overwrites anything.
+void writeText(TextBlocks& text, const std::string& fileName);
 
 // Opens an existing regular file for reading, shared with other readers only; throws EFOpenError.
 // Waiting for another program's lock ends early, with ECANCELED's message, once `stop` is asked.

@@ -31,6 +31,60 @@ namespace {
 
 constexpr int maxLinkHops = 40;
 
+// The text of one save: a whole one, or blocks pulled from a source as they are needed. Blocks
+// already pulled are kept, so that a save that goes another way after writing (another attempt, a
+// rewrite in place) has them again.
+class PendingText {
+  public:
+    explicit PendingText(std::string_view whole) : whole_(whole), complete_(true) {}
+    explicit PendingText(TextBlocks& source) : source_(&source) {}
+
+    // Every block in order, each handed to `use` once it is there.
+    template <class Use>
+    void eachBlock(Use&& use) {
+        if (complete_ && blocks_.empty()) {
+            use(whole_);
+            return;
+        }
+        for (const std::string& block : blocks_)
+            use(std::string_view(block));
+        while (!complete_) {
+            std::optional<std::string> block = source_->next();
+            if (!block)
+                break;
+            blocks_.push_back(std::move(*block));
+            use(std::string_view(blocks_.back()));
+        }
+        complete_ = true;
+    }
+
+    // All of it at once, for a save that must know its size before it writes.
+    std::string_view whole() {
+        eachBlock([](std::string_view) {});
+        if (!blocks_.empty()) {
+            std::size_t size = whole_.size();
+            for (const std::string& block : blocks_)
+                size += block.size();
+            joined_.reserve(size);
+            joined_ += whole_;
+            for (std::string& block : blocks_) {
+                joined_ += block;
+                std::string().swap(block);
+            }
+            blocks_.clear();
+            whole_ = joined_;
+        }
+        return whole_;
+    }
+
+  private:
+    std::string_view whole_;
+    std::string joined_;
+    std::vector<std::string> blocks_;
+    TextBlocks* source_ = nullptr;
+    bool complete_ = false;
+};
+
 std::string joinLines(const TextLines& lines) {
     std::size_t size = 0;
     for (const std::string& line : lines)
@@ -96,8 +150,7 @@ void checkFileSizeLimit(std::size_t size) {
 
 // The whole text from the file's offset on. A short count (a signal, or the disk filling up) goes
 // on with the rest, which then either fits or fails.
-void writeAll(int fd, std::string_view text) {
-    checkFileSizeLimit(text.size());
+void writeBlock(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = retryInterrupted([&] { return ::write(fd, text.data(), text.size()); });
         // A regular file takes no bytes at all only when the disk is full.
@@ -105,6 +158,16 @@ void writeAll(int fd, std::string_view text) {
             throw writeError(n < 0 ? errno : ENOSPC);
         text.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+// Each block as soon as it is there, the limit asked for the text so far before each.
+void writeAll(int fd, PendingText& text) {
+    std::size_t written = 0;
+    text.eachBlock([&](std::string_view block) {
+        written += block.size();
+        checkFileSizeLimit(written);
+        writeBlock(fd, block);
+    });
 }
 
 // The same at `offset`, leaving the file's offset alone; false on failure.
@@ -140,7 +203,7 @@ void syncAndClose(FileDescriptor& fd) {
         throw writeError();
 }
 
-void writeAndClose(FileDescriptor& fd, std::string_view text) {
+void writeAndClose(FileDescriptor& fd, PendingText& text) {
     writeAll(fd.get(), text);
     syncAndClose(fd);
 }
@@ -196,7 +259,10 @@ void removeStrayTemporaries(const std::string& target) {
     DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
     if (folder == nullptr)
         return;
-    const std::string prefix = "." + target.substr(dir.size()) + ".";
+    // Built up in place: "." + a temporary draws a false overlap warning from the optimiser.
+    std::string prefix = ".";
+    prefix.append(target, dir.size());
+    prefix += '.';
     std::vector<std::string> stray;
     while (const dirent* entry = ::readdir(folder)) {
         struct stat st {};
@@ -372,7 +438,8 @@ void restoreOldText(int fd, const std::optional<std::string>& old, off_t oldSize
 // Any failure after that puts the old bytes and the old length back, so that the file's other
 // names never see a text that is neither the old nor the new one (but for a save killed while it
 // writes).
-void writeInPlace(FileDescriptor& fd, bool readable, std::string_view text) {
+void writeInPlace(FileDescriptor& fd, bool readable, PendingText& pending) {
+    const std::string_view text = pending.whole();
     struct stat before {};
     if (::fstat(fd.get(), &before) != 0)
         throw writeError();
@@ -396,7 +463,7 @@ void writeInPlace(FileDescriptor& fd, bool readable, std::string_view text) {
 // The new text in a file beside the target that has the old file's owner, mode and attributes,
 // on the disk and under a hidden name; none where no such file can be made.
 std::optional<MadeFile> writeNewFileBeside(const std::string& target, int oldFd,
-                                           const struct stat& old, std::string_view text) {
+                                           const struct stat& old, PendingText& text) {
     FileDescriptor unnamed = makeUnnamedBeside(target);
     if (unnamed.valid()) {
         if (!takeOwnerAndMode(unnamed.get(), oldFd, old))
@@ -419,7 +486,7 @@ std::optional<MadeFile> writeNewFileBeside(const std::string& target, int oldFd,
 }
 
 // False when the name has been given to another file meanwhile.
-bool replaceFile(const std::string& fileName, const std::string& target, std::string_view text) {
+bool replaceFile(const std::string& fileName, const std::string& target, PendingText& text) {
     const auto openOld = [&](int access) {
         return FileDescriptor(retryInterrupted(
             [&] { return ::open(target.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
@@ -456,8 +523,7 @@ bool replaceFile(const std::string& fileName, const std::string& target, std::st
 }
 
 // False when the file appeared meanwhile.
-bool createNamedFile(const std::string& fileName, const std::string& target,
-                     std::string_view text) {
+bool createNamedFile(const std::string& fileName, const std::string& target, PendingText& text) {
     FileDescriptor fd(retryInterrupted([&] {
         return ::open(target.c_str(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -479,7 +545,7 @@ bool createNamedFile(const std::string& fileName, const std::string& target,
 
 // False when the file appeared meanwhile. The name comes last, with the whole text, so that a save
 // cut short leaves no file, not even an empty one.
-bool createFile(const std::string& fileName, const std::string& target, std::string_view text) {
+bool createFile(const std::string& fileName, const std::string& target, PendingText& text) {
     FileDescriptor fd = makeUnnamedBeside(target);
     // Where it cannot be made, the named file gives the reason, if there is one.
     if (!fd.valid())
@@ -500,13 +566,7 @@ bool createFile(const std::string& fileName, const std::string& target, std::str
     return true;
 }
 
-}  // namespace
-
-void writeLines(const TextLines& lines, const std::string& fileName) {
-    writeText(joinLines(lines), fileName);
-}
-
-void writeText(std::string_view text, const std::string& fileName) {
+void writePending(PendingText& text, const std::string& fileName) {
     const std::string target = followLinks(fileName);
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct stat st {};
@@ -524,6 +584,22 @@ void writeText(std::string_view text, const std::string& fileName) {
             return;
     }
     throw createError(fileName, EEXIST);
+}
+
+}  // namespace
+
+void writeLines(const TextLines& lines, const std::string& fileName) {
+    writeText(joinLines(lines), fileName);
+}
+
+void writeText(std::string_view whole, const std::string& fileName) {
+    PendingText text(whole);
+    writePending(text, fileName);
+}
+
+void writeText(TextBlocks& blocks, const std::string& fileName) {
+    PendingText text(blocks);
+    writePending(text, fileName);
 }
 
 }  // namespace chartfile

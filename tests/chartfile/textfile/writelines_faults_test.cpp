@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -224,4 +227,159 @@ TEST(SaveFaults, AKilledSaveLeavesOldOrNewTextAndTheNextSaveItsTemporary) {
     }
     // Killed between naming the temporary file and the rename.
     EXPECT_GE(strays, 1);
+}
+
+namespace {
+
+// The text of `lines` in blocks of up to `perBlock` lines, handed out in order; throws at block
+// `failAt` when set, as a formatter that runs out of memory would.
+class LineBlocks final : public chartfile::TextBlocks {
+  public:
+    LineBlocks(const TextLines& lines, std::size_t perBlock, std::size_t failAt = SIZE_MAX)
+        : lines_(lines), perBlock_(perBlock), failAt_(failAt) {}
+    std::optional<std::string> next() override {
+        if (from_ >= lines_.size())
+            return std::nullopt;
+        if (given_++ == failAt_)
+            throw std::bad_alloc();
+        std::string block;
+        for (const std::size_t to = std::min(lines_.size(), from_ + perBlock_); from_ < to; ++from_)
+            block += lines_[from_] + "\r\n";
+        return block;
+    }
+
+  private:
+    const TextLines& lines_;
+    std::size_t perBlock_, failAt_;
+    std::size_t from_ = 0, given_ = 0;
+};
+
+std::string saveBlocksUnder(const Plan& plan, chartfile::TextBlocks& blocks,
+                            const std::string& path, int* counted = nullptr) {
+    std::string error;
+    syscallfaults::arm(plan);
+    try {
+        chartfile::writeText(blocks, path);
+    } catch (const chartfile::EWriteError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        error = std::string("wrong kind of error: ") + e.what();
+    }
+    const int n = syscallfaults::disarm();
+    if (counted)
+        *counted = n;
+    return error;
+}
+
+struct StreamCase {
+    const char* name;
+    bool oldFile;
+    bool hardLink;
+};
+
+constexpr StreamCase streamCases[] = {
+    {"new file", false, false},
+    {"replacing", true, false},
+    {"in place", true, true},
+};
+
+}  // namespace
+
+// Text given block by block lands as the same bytes as the whole text, in every way of saving,
+// and again on a second save over the first.
+TEST(StreamedSave, WritesTheSameBytesAsTheWholeText) {
+    const TextLines lines = newLines(300);
+    for (const StreamCase& c : streamCases) {
+        for (const std::size_t perBlock : {1, 7, 300, 1000}) {
+            TempDir dir;
+            const std::string path = dir.file("SaveChart.txt");
+            if (c.oldFile)
+                writeBytes(path, oldText(3692));
+            if (c.hardLink)
+                std::filesystem::create_hard_link(path, dir.file("other name"));
+            LineBlocks blocks(lines, perBlock);
+            ASSERT_EQ(saveBlocksUnder(Plan{}, blocks, path), "") << c.name << ", " << perBlock;
+            EXPECT_TRUE(readBytes(path) == joined(lines)) << c.name << ", " << perBlock;
+            if (c.hardLink) {
+                EXPECT_TRUE(readBytes(dir.file("other name")) == joined(lines)) << c.name;
+            }
+            const TextLines shorter = newLines(3);
+            LineBlocks again(shorter, perBlock);
+            ASSERT_EQ(saveBlocksUnder(Plan{}, again, path), "") << c.name << ", " << perBlock;
+            EXPECT_TRUE(readBytes(path) == joined(shorter)) << c.name << ", " << perBlock;
+        }
+    }
+    TempDir dir;
+    const TextLines none;
+    LineBlocks empty(none, 5);
+    ASSERT_EQ(saveBlocksUnder(Plan{}, empty, dir.file("SaveChart.txt")), "");
+    EXPECT_EQ(readBytes(dir.file("SaveChart.txt")), "");
+}
+
+// Whichever call of a streamed save fails, or should the source itself fail part-way, the save
+// fails as the whole text's does: the same message, the old text (or no file) left, no other file.
+TEST(StreamedSave, FailsAsTheWholeTextDoes) {
+    const TextLines lines = newLines(300);
+    const std::string old = oldText(3692);
+    for (const StreamCase& c : streamCases) {
+        const auto arrange = [&](const TempDir& dir) {
+            if (c.oldFile)
+                writeBytes(dir.file("SaveChart.txt"), old);
+            if (c.hardLink)
+                std::filesystem::create_hard_link(dir.file("SaveChart.txt"),
+                                                  dir.file("other name"));
+            return dir.names();
+        };
+        const auto leftAsItWas = [&](const TempDir& dir, const std::set<std::string>& names) {
+            if (c.oldFile)
+                return readBytes(dir.file("SaveChart.txt")) == old && dir.names() == names;
+            return dir.names().empty();
+        };
+        int calls = 0;
+        {
+            TempDir dir;
+            arrange(dir);
+            LineBlocks blocks(lines, 16);
+            Plan plan;
+            plan.calls = syscallfaults::everyStep;
+            ASSERT_EQ(saveBlocksUnder(plan, blocks, dir.file("SaveChart.txt"), &calls), "");
+        }
+        for (int at = 1; at <= calls; ++at) {
+            for (const Fault fault : {Fault::error, Fault::shortWrite}) {
+                Plan plan;
+                plan.calls = syscallfaults::everyStep;
+                plan.at = at;
+                plan.fault = fault;
+                TempDir whole, streamed;
+                const std::set<std::string> names = arrange(whole);
+                arrange(streamed);
+                const std::string wholeError = saveUnder(plan, lines, whole.file("SaveChart.txt"));
+                LineBlocks blocks(lines, 16);
+                const std::string streamedError =
+                    saveBlocksUnder(plan, blocks, streamed.file("SaveChart.txt"));
+                // The whole text makes fewer calls, so it may get past the one that fails here.
+                if (wholeError.empty()) {
+                    EXPECT_TRUE(streamedError.empty() || streamedError == "Stream write error")
+                        << c.name << ", call " << at << ": " << streamedError;
+                } else {
+                    EXPECT_EQ(streamedError, wholeError) << c.name << ", call " << at;
+                }
+                if (!streamedError.empty()) {
+                    EXPECT_TRUE(leftAsItWas(streamed, names)) << c.name << ", call " << at;
+                } else {
+                    EXPECT_TRUE(readBytes(streamed.file("SaveChart.txt")) == joined(lines))
+                        << c.name << ", call " << at;
+                }
+            }
+        }
+        for (const std::size_t failAt : {0, 1, 18}) {
+            TempDir dir;
+            const std::set<std::string> names = arrange(dir);
+            LineBlocks blocks(lines, 16, failAt);
+            EXPECT_EQ(saveBlocksUnder(Plan{}, blocks, dir.file("SaveChart.txt")),
+                      "wrong kind of error: std::bad_alloc")
+                << c.name << ", block " << failAt;
+            EXPECT_TRUE(leftAsItWas(dir, names)) << c.name << ", block " << failAt;
+        }
+    }
 }
