@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -37,6 +39,14 @@ void showActive(QWidget& window) {
 
 // Chooses "Save picture as…" from the chart menu of `chart` and answers the dialog with
 // `answer` (it sees the dialog as proposed, and accepts or rejects it).
+// Types a name into an open dialog's name field, as a user would. selectFile() leaves the field
+// alone while it has the keyboard focus, which an open dialog gains at a moment of its own.
+void typeName(QFileDialog& dialog, const QString& name) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+}
+
 void savePictureThroughTheMenu(TChart& chart, const std::function<void(QFileDialog&)>& answer) {
     QTimer poll;
     bool answered = false;
@@ -143,14 +153,15 @@ TEST_F(NavigationTest, ThePictureOfTheChartMenuGoesWhereTheDialogSays) {
     savePictureThroughTheMenu(chart, [&](QFileDialog& d) {
         d.selectNameFilter(d.nameFilters().value(1));
         emit d.filterSelected(d.nameFilters().value(1));
-        d.selectFile(pathOf("drawing"));
+        typeName(d, pathOf("drawing"));
         static_cast<QDialog&>(d).accept();
     });
-    EXPECT_TRUE(QFileInfo::exists(pathOf("drawing.svg")));
+    EXPECT_TRUE(QFileInfo::exists(pathOf("drawing.svg")))
+        << QDir(pathOf(".")).entryList(QDir::Files).join(u' ').toStdString();
 
     // Cancelled: nothing written, nothing shown.
     savePictureThroughTheMenu(chart, [&](QFileDialog& d) {
-        d.selectFile(pathOf("never.png"));
+        typeName(d, pathOf("never.png"));
         d.reject();
     });
     EXPECT_FALSE(QFileInfo::exists(pathOf("never.png")));
@@ -161,7 +172,7 @@ TEST_F(NavigationTest, APictureThatCannotBeWrittenShowsWhyInTheErrorBox) {
     ErrorBoxWatcher watcher;
     const QString name = pathOf("missing/Chart1.png");
     savePictureThroughTheMenu(*form().Chart1, [&](QFileDialog& d) {
-        d.selectFile(name);
+        typeName(d, name);
         static_cast<QDialog&>(d).accept();
     });
     ASSERT_EQ(watcher.seen().size(), 1u);
@@ -178,7 +189,7 @@ TEST_F(NavigationTest, AFolderNamedForThePictureShowsTheErrorBox) {
     ASSERT_TRUE(QDir().mkdir(pathOf("pictures")));
     const QString name = pathOf("pictures");
     savePictureThroughTheMenu(*form().Chart1, [&](QFileDialog& d) {
-        d.selectFile(name);
+        typeName(d, name);
         static_cast<QDialog&>(d).accept();
     });
     ASSERT_EQ(watcher.seen().size(), 1u);
