@@ -8,6 +8,7 @@
 
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/timetext/datetimetext.h"
+#include "tests/support/decimal.h"
 
 // Chart data files shaped as "Save" writes them, with varied 15-digit values, for the load and
 // save benchmarks.
@@ -22,7 +23,7 @@ inline double yValue(long i, int k) {
 }
 
 inline std::string fileName(long lines, int columns) {
-    return "load-" + std::to_string(lines) + "x" + std::to_string(columns) + ".txt";
+    return "load-" + decimal(lines) + "x" + decimal(columns) + ".txt";
 }
 
 // Writes the file of `lines` lines of X and `columns` Y values; returns its size in bytes.
@@ -44,7 +45,7 @@ inline std::size_t writeFile(const std::filesystem::path& file, long lines, int 
 }
 
 inline std::string csvFileName(long lines, int columns) {
-    return "open-" + std::to_string(lines) + "x" + std::to_string(columns) + ".csv";
+    return "open-" + decimal(lines) + "x" + decimal(columns) + ".csv";
 }
 
 // The same values as a CSV file as pandas or a spreadsheet writes it: a header line of names,
@@ -53,7 +54,7 @@ inline std::size_t writeCsvFile(const std::filesystem::path& file, long lines, i
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     std::string line = "x";
     for (int k = 0; k < columns; ++k)
-        line += ",y" + std::to_string(k);
+        line += ",y" + decimal(k);
     line += '\n';
     std::size_t bytes = line.size();
     out << line;
@@ -88,8 +89,8 @@ inline std::string timeText(long i) {
 }
 
 inline std::string timesCsvFileName(long lines, int columns, bool asSeconds) {
-    return std::string(asSeconds ? "open-seconds-" : "open-times-") + std::to_string(lines) + "x" +
-           std::to_string(columns) + ".csv";
+    return std::string(asSeconds ? "open-seconds-" : "open-times-") + decimal(lines) + "x" +
+           decimal(columns) + ".csv";
 }
 
 // A CSV file whose X are the logger's local times (timeText), or, with `asSeconds`, the same
@@ -100,7 +101,7 @@ inline std::size_t writeTimesCsvFile(const std::filesystem::path& file, long lin
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     std::string line = "time";
     for (int k = 0; k < columns; ++k)
-        line += ",y" + std::to_string(k);
+        line += ",y" + decimal(k);
     line += '\n';
     std::size_t bytes = line.size();
     out << line;

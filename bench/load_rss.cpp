@@ -7,11 +7,13 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "app/chartbinding.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
+#include "tests/support/decimal.h"
 #include "tests/support/qt/offscreenapp.h"
 
 namespace {
@@ -44,8 +46,11 @@ int main(int argc, char** argv) {
     std::size_t points = 0;
     for (int k = 0; k < chart->SeriesCount(); ++k)
         points += chart->Series(k)->Count();
-    // Whole milliseconds: a "%f" would follow the C locale, which the application sets.
-    std::printf("%ld %ld %zu %lld\n", before, peakKilobytes(), points,
-                static_cast<long long>(took.count()));
+    // Whole milliseconds, and every number in to_chars digits: the C library's formatting would
+    // follow the locale the application sets.
+    const std::string line = decimal(before) + ' ' + decimal(peakKilobytes()) + ' ' +
+                             decimal(static_cast<long long>(points)) + ' ' +
+                             decimal(static_cast<long long>(took.count())) + '\n';
+    std::fputs(line.c_str(), stdout);
     return 0;
 }

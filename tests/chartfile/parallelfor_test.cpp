@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chartfile/parallelfor.h"
+#include "tests/support/decimal.h"
 
 using chartfile::parallelFor;
 
@@ -27,7 +28,7 @@ TEST(ParallelFor, RethrowsTheErrorOfTheLowestIndex) {
         parallelFor(200, 8, [&](std::size_t i) {
             ++done;
             if (i == 150 || i == 37 || i == 199)
-                throw std::runtime_error(std::to_string(i));
+                throw std::runtime_error(decimal(i));
         });
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
@@ -52,7 +53,7 @@ TEST(WorkerPool, RunsEveryCallLikeParallelFor) {
             parallelFor(200, pool, [&](std::size_t i) {
                 ++done;
                 if (i == 150 || i == 37 || i == 199)
-                    throw std::runtime_error(std::to_string(i));
+                    throw std::runtime_error(decimal(i));
             });
             ADD_FAILURE() << "no error, " << threads << " threads";
         } catch (const std::runtime_error& e) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/paint/chartlayout.h"
+#include "tests/support/decimal.h"
 #include "tests/support/qt/styledchart.h"
 
 namespace {
@@ -13,8 +14,8 @@ namespace {
 std::string placed(const ChartLayout& l) {
     std::string out;
     const auto rect = [&](const QRectF& r) {
-        out += std::to_string(r.x()) + ',' + std::to_string(r.y()) + ',' +
-               std::to_string(r.width()) + ',' + std::to_string(r.height()) + ' ';
+        out += decimal(r.x()) + ',' + decimal(r.y()) + ',' + decimal(r.width()) + ',' +
+               decimal(r.height()) + ' ';
     };
     rect(l.plot);
     rect(l.legend);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <optional>
 #include <set>
@@ -46,13 +48,12 @@ std::string oldText(std::size_t size) {
     return text;
 }
 
-// The save under `plan`: its error message, "" for none.
-std::string saveUnder(const Plan& plan, const TextLines& lines, const std::string& path,
-                      int* counted = nullptr) {
+// A save run under `plan`: its error message, "" for none; `counted`, the calls the plan saw.
+std::string runUnder(const Plan& plan, const std::function<void()>& save, int* counted) {
     std::string error;
     syscallfaults::arm(plan);
     try {
-        chartfile::writeLines(lines, path);
+        save();
     } catch (const chartfile::EWriteError& e) {
         error = e.what();
     } catch (const std::exception& e) {
@@ -62,6 +63,13 @@ std::string saveUnder(const Plan& plan, const TextLines& lines, const std::strin
     if (counted)
         *counted = n;
     return error;
+}
+
+// The save of whole lines under `plan`.
+std::string saveUnder(const Plan& plan, const TextLines& lines, const std::string& path,
+                      int* counted = nullptr) {
+    return runUnder(
+        plan, [&] { chartfile::writeLines(lines, path); }, counted);
 }
 
 struct InPlaceCase {
@@ -256,19 +264,8 @@ class LineBlocks final : public chartfile::TextBlocks {
 
 std::string saveBlocksUnder(const Plan& plan, chartfile::TextBlocks& blocks,
                             const std::string& path, int* counted = nullptr) {
-    std::string error;
-    syscallfaults::arm(plan);
-    try {
-        chartfile::writeText(blocks, path);
-    } catch (const chartfile::EWriteError& e) {
-        error = e.what();
-    } catch (const std::exception& e) {
-        error = std::string("wrong kind of error: ") + e.what();
-    }
-    const int n = syscallfaults::disarm();
-    if (counted)
-        *counted = n;
-    return error;
+    return runUnder(
+        plan, [&] { chartfile::writeText(blocks, path); }, counted);
 }
 
 struct StreamCase {
