@@ -48,18 +48,20 @@ inline std::string csvFileName(long lines, int columns) {
     return "open-" + decimal(lines) + "x" + decimal(columns) + ".csv";
 }
 
-// The same values as a CSV file as pandas or a spreadsheet writes it: a header line of names,
-// commas, LF line ends.
-inline std::size_t writeCsvFile(const std::filesystem::path& file, long lines, int columns) {
+// A CSV file with a header line of names (`xName`, then y0, y1, ...), commas and LF line ends,
+// line i's X written as `xText(i)` and its Y values as Load's file has them.
+template <class XText>
+std::size_t writeCsvLines(const std::filesystem::path& file, long lines, int columns,
+                          const char* xName, XText xText) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    std::string line = "x";
+    std::string line = xName;
     for (int k = 0; k < columns; ++k)
         line += ",y" + decimal(k);
     line += '\n';
     std::size_t bytes = line.size();
     out << line;
     for (long i = 0; i < lines; ++i) {
-        line = chartfile::numberToText(xValue(i), '.');
+        line = xText(i);
         for (int k = 0; k < columns; ++k) {
             line += ',';
             line += chartfile::numberToText(yValue(i, k), '.');
@@ -69,6 +71,12 @@ inline std::size_t writeCsvFile(const std::filesystem::path& file, long lines, i
         out << line;
     }
     return bytes;
+}
+
+// The same values as a CSV file as pandas or a spreadsheet writes it.
+inline std::size_t writeCsvFile(const std::filesystem::path& file, long lines, int columns) {
+    return writeCsvLines(file, lines, columns, "x",
+                         [](long i) { return chartfile::numberToText(xValue(i), '.'); });
 }
 
 // A logger's local time for line i: from 2026-12-25 14:05:30.250 on, 7 ms apart (1,000,000 lines
@@ -98,26 +106,11 @@ inline std::string timesCsvFileName(long lines, int columns, bool asSeconds) {
 // either way, as Open reads them. The Y values are the CSV file's.
 inline std::size_t writeTimesCsvFile(const std::filesystem::path& file, long lines, int columns,
                                      bool asSeconds) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    std::string line = "time";
-    for (int k = 0; k < columns; ++k)
-        line += ",y" + decimal(k);
-    line += '\n';
-    std::size_t bytes = line.size();
-    out << line;
-    for (long i = 0; i < lines; ++i) {
-        line = timeText(i);
-        if (asSeconds)
-            line = chartfile::numberToText(chartfile::readDateTime(line).seconds, '.');
-        for (int k = 0; k < columns; ++k) {
-            line += ',';
-            line += chartfile::numberToText(yValue(i, k), '.');
-        }
-        line += '\n';
-        bytes += line.size();
-        out << line;
-    }
-    return bytes;
+    return writeCsvLines(file, lines, columns, "time", [asSeconds](long i) {
+        const std::string time = timeText(i);
+        return asSeconds ? chartfile::numberToText(chartfile::readDateTime(time).seconds, '.')
+                         : time;
+    });
 }
 
 }  // namespace benchfiles
