@@ -75,6 +75,7 @@ chartfile::ChartColumns chartColumns(const TChart& chart) {
     return columns;
 }
 
-void saveFromChart(const TChart& chart, const std::string& fileName, char decimalSeparator) {
-    chartfile::saveChart(chartColumns(chart), fileName, decimalSeparator);
+void saveFromChart(const TChart& chart, const std::string& fileName, char decimalSeparator,
+                   chartfile::LoadProgress* progress) {
+    chartfile::saveChart(chartColumns(chart), fileName, decimalSeparator, progress);
 }

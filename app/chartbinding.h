@@ -72,5 +72,7 @@ std::optional<chartfile::DelimitedRead> openIntoChart(ChartSeriesSink& sink,
 // in chart order. The spans point into the series.
 chartfile::ChartColumns chartColumns(const TChart& chart);
 
-// Save of the chart's points.
-void saveFromChart(const TChart& chart, const std::string& fileName, char decimalSeparator);
+// Save of the chart's points. A wait for another program's lock reports to `progress`; when that
+// stops it, the file stays as it was and nothing is said.
+void saveFromChart(const TChart& chart, const std::string& fileName, char decimalSeparator,
+                   chartfile::LoadProgress* progress = nullptr);

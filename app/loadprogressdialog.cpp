@@ -32,8 +32,8 @@ QString progressText(std::size_t done, std::size_t total) {
 }
 
 LoadProgressDialog::LoadProgressDialog(QWidget* owner, QString fileName,
-                                       std::chrono::milliseconds delay)
-    : owner_(owner), fileName_(std::move(fileName)), delay_(delay) {
+                                       std::chrono::milliseconds delay, QString doing)
+    : owner_(owner), fileName_(std::move(fileName)), doing_(std::move(doing)), delay_(delay) {
     clock_.start();
 }
 
@@ -62,7 +62,7 @@ void LoadProgressDialog::open() {
     dialog->setWindowTitle(applicationTitle());
     dialog->setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(dialog.get());
-    auto* label = new QLabel(QStringLiteral("Loading \"%1\"").arg(fileName_));
+    auto* label = new QLabel(QStringLiteral("%1 \"%2\"").arg(doing_, fileName_));
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
     bar_ = new QProgressBar;

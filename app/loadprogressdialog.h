@@ -12,16 +12,18 @@ class QDialog;
 class QProgressBar;
 class QWidget;
 
-// The progress of a long Load. For its first `delay` nothing shows and no event is handled, so
-// a short Load behaves as if there were none. Then a modal dialog owned by the window shows the
-// file's name, the share of its bytes taken apart and a Cancel button (Escape and closing the
-// dialog cancel too); every report lets the window system's events through, so the windows
-// repaint and answer. The dialog being modal, no other input reaches the program: no other
-// command can start before the Load has ended.
+// The progress of a long Load, or of a Save waiting for a file another program holds. For its first
+// `delay` nothing shows and no event is handled, so a short Load behaves as if there were none.
+// Then a modal dialog owned by the window shows the file's name, the share of its bytes taken apart
+// and a Cancel button (Escape and closing the dialog cancel too); every report lets the window
+// system's events through, so the windows repaint and answer. The dialog being modal, no other
+// input reaches the program: no other command can start before the Load has ended.
 class LoadProgressDialog final : public chartfile::LoadProgress {
   public:
+    // `doing` heads the file's name in the dialog: "Loading", "Saving".
     LoadProgressDialog(QWidget* owner, QString fileName,
-                       std::chrono::milliseconds delay = std::chrono::milliseconds(300));
+                       std::chrono::milliseconds delay = std::chrono::milliseconds(300),
+                       QString doing = QStringLiteral("Loading"));
     ~LoadProgressDialog() override;
     LoadProgressDialog(const LoadProgressDialog&) = delete;
     LoadProgressDialog& operator=(const LoadProgressDialog&) = delete;
@@ -36,6 +38,7 @@ class LoadProgressDialog final : public chartfile::LoadProgress {
 
     QWidget* owner_;
     QString fileName_;
+    QString doing_;
     std::chrono::milliseconds delay_;
     QElapsedTimer clock_;
     std::unique_ptr<QDialog> dialog_;

@@ -86,7 +86,10 @@ void TForm1::FormCreate(QObject*) {
 }
 
 void TForm1::Save1Click(QObject*) {
-    saveFromChart(*Form1->Chart1, kChartFileName, chartfile::DecimalSeparator);
+    // Shown only while the file is held by another program for longer than a moment.
+    LoadProgressDialog progress(Form1, QString::fromLatin1(kChartFileName),
+                                std::chrono::milliseconds(300), QStringLiteral("Saving"));
+    saveFromChart(*Form1->Chart1, kChartFileName, chartfile::DecimalSeparator, &progress);
 }
 
 void TForm1::Load1Click(QObject*) {

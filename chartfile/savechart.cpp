@@ -1,6 +1,7 @@
 #include "chartfile/savechart.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -14,6 +15,7 @@
 
 #include "chartfile/numbertext/numbertext.h"
 #include "chartfile/parallelfor.h"
+#include "chartfile/textfile/errors.h"
 #include "chartfile/textfile/textfile.h"
 
 namespace chartfile {
@@ -112,9 +114,22 @@ class FormattedBlocks final : public TextBlocks {
 
 }  // namespace
 
-void saveChart(const ChartColumns& columns, const std::string& fileName, char decimalSeparator) {
+bool saveChart(const ChartColumns& columns, const std::string& fileName, char decimalSeparator,
+               LoadProgress* progress) {
     FormattedBlocks blocks(columns, decimalSeparator);
-    writeText(blocks, fileName);
+    bool stopped = false;
+    const auto keepWaiting = [&] {
+        stopped = progress != nullptr && !progress->keepGoing(0, columns.xs.size());
+        return !stopped;
+    };
+    try {
+        writeText(blocks, fileName, keepWaiting);
+    } catch (const FileError& e) {
+        if (stopped && e.error() == ECANCELED)
+            return false;
+        throw;
+    }
+    return true;
 }
 
 }  // namespace chartfile

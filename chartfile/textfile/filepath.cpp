@@ -45,7 +45,8 @@ int notRegularFileError(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
-int lockRegularFile(int fd, int operation, struct stat& st, std::stop_token stop) {
+int lockRegularFile(int fd, int operation, struct stat& st, std::stop_token stop,
+                    const std::function<bool()>& keepWaiting) {
     if (::fstat(fd, &st) != 0)
         return errno;
     if (!S_ISREG(st.st_mode))
@@ -60,7 +61,7 @@ int lockRegularFile(int fd, int operation, struct stat& st, std::stop_token stop
         const int error = errno;
         if (error != EWOULDBLOCK && error != EINTR)
             return error;
-        if (stop.stop_requested())
+        if (stop.stop_requested() || (keepWaiting && !keepWaiting()))
             return ECANCELED;
         if (std::chrono::steady_clock::now() >= deadline)
             return EWOULDBLOCK;

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <stop_token>
 #include <string>
 
@@ -32,9 +33,11 @@ constexpr std::chrono::milliseconds lockWait{2000};
 
 // Checks an opened chart data file and takes the flock `operation` (LOCK_SH or LOCK_EX) on it,
 // waiting up to lockWait while another holds it: 0, with its status in `st`, or the error number
-// that stops its use (EWOULDBLOCK once the wait is over, ECANCELED as soon as `stop` is asked).
+// that stops its use (EWOULDBLOCK once the wait is over, ECANCELED as soon as `stop` is asked or
+// `keepWaiting`, asked at every pause of the wait, says no).
 // The name may have been replaced by something else between a look at it and the open.
-int lockRegularFile(int fd, int operation, struct stat& st, std::stop_token stop = {});
+int lockRegularFile(int fd, int operation, struct stat& st, std::stop_token stop = {},
+                    const std::function<bool()>& keepWaiting = {});
 
 // Whether `name` still names the file `st` describes (a save that was waited for may have put a
 // new file in its place).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -34,8 +35,11 @@ class TextBlocks {
 
 // writeText of the blocks' text, the same bytes and errors. Where the file is made or replaced,
 // each block is written as soon as it is given; a rewrite in place takes them all first, as it
-// claims the room for the whole text before it overwrites anything.
-void writeText(TextBlocks& text, const std::string& fileName);
+// claims the room for the whole text before it overwrites anything. Waiting for another program's
+// lock asks `keepWaiting` at every pause; once it says no, the save ends with ECANCELED's message
+// and leaves the file as it was.
+void writeText(TextBlocks& text, const std::string& fileName,
+               const std::function<bool()>& keepWaiting = {});
 
 // Opens an existing regular file for reading, shared with other readers only; throws EFOpenError.
 // Waiting for another program's lock ends early, with ECANCELED's message, once `stop` is asked.

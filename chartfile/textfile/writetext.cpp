@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -486,7 +487,8 @@ std::optional<MadeFile> writeNewFileBeside(const std::string& target, int oldFd,
 }
 
 // False when the name has been given to another file meanwhile.
-bool replaceFile(const std::string& fileName, const std::string& target, PendingText& text) {
+bool replaceFile(const std::string& fileName, const std::string& target, PendingText& text,
+                 const std::function<bool()>& keepWaiting) {
     const auto openOld = [&](int access) {
         return FileDescriptor(retryInterrupted(
             [&] { return ::open(target.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
@@ -501,7 +503,7 @@ bool replaceFile(const std::string& fileName, const std::string& target, Pending
     struct stat st {};
     // Held until the new text has taken over: a file another program holds is waited for, and
     // not replaced while it goes on holding it.
-    if (const int error = lockRegularFile(old.get(), LOCK_EX, st))
+    if (const int error = lockRegularFile(old.get(), LOCK_EX, st, {}, keepWaiting))
         throw createError(fileName, error);
     if (!stillNamed(target, st))
         return false;
@@ -566,7 +568,8 @@ bool createFile(const std::string& fileName, const std::string& target, PendingT
     return true;
 }
 
-void writePending(PendingText& text, const std::string& fileName) {
+void writePending(PendingText& text, const std::string& fileName,
+                  const std::function<bool()>& keepWaiting = {}) {
     const std::string target = followLinks(fileName);
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct stat st {};
@@ -574,7 +577,7 @@ void writePending(PendingText& text, const std::string& fileName) {
             // Looked at before opening: opening a device can have effects of its own.
             if (!S_ISREG(st.st_mode))
                 throw createError(fileName, notRegularFileError(st.st_mode));
-            if (replaceFile(fileName, target, text))
+            if (replaceFile(fileName, target, text, keepWaiting))
                 return;
             continue;
         }
@@ -597,9 +600,10 @@ void writeText(std::string_view whole, const std::string& fileName) {
     writePending(text, fileName);
 }
 
-void writeText(TextBlocks& blocks, const std::string& fileName) {
+void writeText(TextBlocks& blocks, const std::string& fileName,
+               const std::function<bool()>& keepWaiting) {
     PendingText text(blocks);
-    writePending(text, fileName);
+    writePending(text, fileName, keepWaiting);
 }
 
 }  // namespace chartfile

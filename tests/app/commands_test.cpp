@@ -1,9 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
@@ -74,6 +83,36 @@ TEST_F(CommandTest, SaveThatCannotCreateTheFileShowsWhyAndLeavesTheChartAlone) {
         QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(pathOf("SaveChart.txt")));
     EXPECT_EQ(form().Chart1->SeriesCount(), 3);
     EXPECT_EQ(form().Series1->Count(), 301u);
+}
+
+// A Save that waits for a file another program holds keeps the window drawn, with the progress
+// and its Cancel, as a long Load does; Cancel leaves the old text and says nothing.
+TEST_F(CommandTest, SaveWaitingForAHeldFileShowsTheProgressAndCancelLeavesTheFile) {
+    QFile old(pathOf("SaveChart.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old\r\n");
+    old.close();
+    const int other = ::open(pathOf("SaveChart.txt").toLocal8Bit().constData(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+
+    QString shown;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->findChild<QDialogButtonBox*>() == nullptr)
+            return;
+        shown = dialog->findChild<QLabel*>()->text();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    cancel.start(5);
+    ErrorBoxWatcher watcher;
+    form().Save1->trigger();
+    ::close(other);
+
+    EXPECT_EQ(shown, QStringLiteral("Saving \"SaveChart.txt\""));
+    EXPECT_TRUE(watcher.seen().empty());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old\r\n"));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -6,6 +9,7 @@
 #include "chartfile/savechart.h"
 #include "chartfile/textfile/errors.h"
 #include "curves/samplecurves.h"
+#include "tests/chartfile/stopatreport.h"
 #include "tests/support/tempdir.h"
 
 // Save on values: the columns as the file holds them.
@@ -49,6 +53,28 @@ TEST(SaveColumns, AFolderThatIsNotThereFailsWithTheCreateMessage) {
         EXPECT_EQ(std::string(e.what()),
                   "Cannot create file \"" + path + "\". No such file or directory");
     }
+}
+
+// Another program's lock is waited for beside the progress, which can stop the wait: the old text
+// stays, and the save says it was stopped rather than failing.
+TEST(SaveColumns, TheWaitForAnotherProgramsLockReportsAndStops) {
+    TempDir dir;
+    const std::string path = dir.file("SaveChart.txt");
+    writeBytes(path, "old\r\n");
+    const int other = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    const std::vector<double> xs = {1, 2};
+    StopAtReport progress(3);
+    EXPECT_FALSE(chartfile::saveChart({xs, {xs}}, path, '.', &progress));
+    ::close(other);
+    EXPECT_EQ(progress.reports, 3);
+    EXPECT_EQ(progress.mostDone, 0u);
+    EXPECT_EQ(readBytes(path), "old\r\n");
+
+    StopAtReport untouched(1);
+    EXPECT_TRUE(chartfile::saveChart({xs, {xs}}, path, '.', &untouched));
+    EXPECT_EQ(untouched.reports, 0) << "a file nobody holds is not waited for";
+    EXPECT_EQ(readBytes(path), "1 1 \r\n2 2 \r\n");
 }
 
 }  // namespace
