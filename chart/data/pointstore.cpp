@@ -133,8 +133,10 @@ std::size_t PointStore::add(double x, double y, TColor color, Placement placemen
         if (large_)
             large_->index.rebuildFrom({ys_, size_}, at);
     }
-    if (large_)
-        taken(ValueSummary::of({&x, 1}), ValueSummary::of({&y, 1}));
+    if (large_) {
+        large_->x.add(x);
+        large_->y.add(y);
+    }
     ++version_;
     return at;
 }

@@ -12,5 +12,15 @@ struct ValueSummary {
 
     static ValueSummary of(std::span<const double> values);
     void add(const ValueSummary& more);
+    void add(double v) {
+        if (std::isnan(v)) {
+            ++nans;
+            ++nonFinite;
+            return;
+        }
+        min = v < min ? v : min;
+        max = v > max ? v : max;
+        nonFinite += std::isinf(v);
+    }
     bool hasNumber() const { return min <= max; }
 };
