@@ -125,7 +125,9 @@ std::size_t PointStore::add(double x, double y, TColor color, Placement placemen
     const std::size_t at = placeOf(x, placement);
     if (at == size_) {
         colorFrom(at, color);
-        appendPoints(&x, &y, 1);
+        xs_[size_] = x;
+        ys_[size_] = y;
+        ++size_;
         if (large_)
             large_->index.append({ys_, size_});
     } else {
