@@ -12,6 +12,7 @@ TColor loadedPointColor(int column) {
 
 void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> names) {
     series_.clear();
+    xs_ = SharedColumn::make();
     series_.reserve(columns);
     // One holder for the series of one load, so that the next one destroys them all at once.
     QObject* const holder = columns == 0 ? nullptr : new TSeriesHolder(owner_);
@@ -26,14 +27,20 @@ void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> na
 }
 
 void ChartSeriesSink::reserve(std::size_t lines) {
+    if (series_.empty())
+        return;
+    xs_->reserve(lines);
     for (TChartSeries* series : series_)
         series->reserve(lines);
 }
 
 void ChartSeriesSink::append(std::span<const double> xs, const chartfile::ColumnValues& ys) {
+    if (series_.empty())
+        return;
+    const SharedColumn::Appended lines = xs_->append(xs);
     for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
-        series_[k]->AddXYs(
-            xs.first(ys[k].size()), ys[k],
+        series_[k]->AddSharedXYs(
+            xs_, lines, ys[k],
             colors_ == PointColors::loaded ? loadedPointColor(static_cast<int>(k)) : clDefault);
 }
 
@@ -48,6 +55,7 @@ bool ChartSeriesSink::stillShown() const {
 
 void ChartSeriesSink::clear() {
     series_.clear();
+    xs_.reset();
     destroyAllSeries(chart_);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/data/sharedcolumn.h"
 #include "chart/data/tcolor.h"
 #include "chartfile/columnsink.h"
 #include "chartfile/loadchart.h"
@@ -33,8 +34,10 @@ enum class PointColors { loaded, series };
 
 // Shows what a reader reads as line series of a chart: every column becomes a TLineSeries owned
 // by `owner` (through one TSeriesHolder per load, its child) and appended to the chart, its points
-// coloured loadedPointColor(k) or in the series colour. Clearing destroys every series of the
-// chart, those of other hands included, as a Load starts from an empty chart.
+// coloured loadedPointColor(k) or in the series colour. The series share one X column, which each
+// appended run of lines goes into once; a series changed on its own copies its part of it. Clearing
+// destroys every series of the chart, those of other hands included, as a Load starts from an empty
+// chart.
 class ChartSeriesSink final : public chartfile::ColumnSink {
   public:
     ChartSeriesSink(TChart& chart, QObject* owner, PointColors colors = PointColors::loaded)
@@ -55,6 +58,7 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     PointColors colors_;
     // The series begin() made, column k at k, wherever they stand in the chart's list.
     std::vector<TChartSeries*> series_;
+    SharedColumn::Ref xs_;
 };
 
 // Load into the chart: its series are replaced by one line series per value column of the file.

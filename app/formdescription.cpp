@@ -65,12 +65,12 @@ TFastLineSeries* describeSeries(QObject* owner, const QString& name, TColor colo
     series->setObjectName(name);
     series->setSeriesColor(color);
     series->setMarks(TSeriesMarks{.Visible = false, .ArrowLength = 8});
-    TChartValueList& x = series->XValues();
+    TChartValueList x = series->XValues();
     x.setName(QStringLiteral("X"));
     x.setMultiplier(1);
     x.setDateTime(false);
     x.setOrder(TChartListOrder::loAscending);
-    TChartValueList& y = series->YValues();
+    TChartValueList y = series->YValues();
     y.setName(QStringLiteral("Y"));
     y.setMultiplier(1);
     y.setDateTime(false);

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 shapes=(1000000x3 100000x30 20x10000)
-"$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3 1000000x3csv
+"$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3 20000000x3 1000000x3csv
 # Local times in a zone with summer time, and the same instants as numbers.
 TZ=Europe/Berlin "$build/bench/make_chart_files" "$work" 1000000x3times 1000000x3seconds
 
@@ -56,10 +56,13 @@ open(sys.argv[1], "w", newline="").write(line + line)
 ' "$work/load-2x1000000.txt"
 
 # Peak resident memory of one Load, each in a process of its own.
-for shape in 1000000x3 5000000x3 2x1000000; do
+for shape in 1000000x3 5000000x3 20000000x3 2x1000000; do
   printf '%s %s\n' "$shape" "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" \
     "$work/load-$shape.txt" 2>/dev/null)" >>"$work/rss.txt"
 done
+# 1,000,000 line series without points, as a load's holder owns them, on a chart.
+printf 'empty 1000000 %s\n' "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" --empty 1000000 \
+  2>/dev/null)" >>"$work/rss.txt"
 printf 'csv 1000000x3 %s\n' "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" --open \
   "$work/open-1000000x3.csv" 2>/dev/null)" >>"$work/rss.txt"
 
@@ -96,6 +99,7 @@ for line in open(os.path.join(work, "rss.txt")):
         rss_ms[parts[0]] = float(parts[4])
     elif len(parts) == 6:
         rss[parts[0] + " " + parts[1]] = int(parts[3]) / 1024
+        rss_grown[parts[0] + " " + parts[1]] = (int(parts[3]) - int(parts[2])) * 1024
 
 rows = []
 def row(figure, value, peer, peer_value, ratio_of, goal, unit="ms"):
@@ -157,6 +161,12 @@ row("Cancel of Load 5000000x3 half-way", bench.get("BM_load_cancel/5000000/3"), 
 for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):
     row(f"Peak RSS of Load {shape}", rss.get(shape), "goal", limit, lambda a, b: a / b, "<= 1",
         "MB")
+# The series of one load share one X column: 20,000,000 lines of three columns (1.26 GB) in
+# memory that holds X once and Y three times.
+big = os.path.join(work, "load-20000000x3.txt")
+row("Peak RSS of Load 20000000x3", rss.get("20000000x3"), "0.65 x the file's size",
+    os.path.getsize(big) * 0.65 / 2**20 if os.path.exists(big) else None, lambda a, b: a / b,
+    "<= 1", "MB")
 # 1,000,000 series of two points each: the memory and the time of the Load, and what it grew by
 # for each series.
 row("Peak RSS of Load 2x1000000", rss.get("2x1000000"), "goal", 400, lambda a, b: a / b, "<= 1",
@@ -165,6 +175,9 @@ row("Load 2x1000000 (in load_rss)", rss_ms.get("2x1000000"), "goal", 2000, lambd
     "<= 1")
 grown = rss_grown.get("2x1000000")
 row("Growth per series of 2 points", None if grown is None else grown / 1e6, "goal", 400,
+    lambda a, b: a / b, "<= 1", "B")
+empty = rss_grown.get("empty 1000000")
+row("Growth per empty series, of 1000000", None if empty is None else empty / 1e6, "goal", 200,
     lambda a, b: a / b, "<= 1", "B")
 row("Peak RSS of Open 1000000x3 CSV", rss.get("csv 1000000x3"), "Load 1000000x3",
     rss.get("1000000x3"), lambda a, b: a / b, "<= 1.1", "MB")

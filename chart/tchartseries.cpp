@@ -15,16 +15,12 @@ SeriesHost& hostOf(TChart& chart) {
 
 }  // namespace
 
-bool TChartValueList::isX() const {
-    return this == &series_.x_;
-}
-
 const TChartValueList::Settings& TChartValueList::settings() const {
-    return isX() ? series_.settings().x : series_.settings().y;
+    return x_ ? series_->settings().x : series_->settings().y;
 }
 
 TChartValueList::Settings& TChartValueList::settingsToChange() {
-    return isX() ? series_.settingsToChange().x : series_.settingsToChange().y;
+    return x_ ? series_->settingsToChange().x : series_->settingsToChange().y;
 }
 
 QString TChartValueList::Name() const {
@@ -60,29 +56,42 @@ void TChartValueList::setOrder(TChartListOrder order) {
 }
 
 std::size_t TChartValueList::Count() const {
-    return series_.store_.size();
+    return series_->Count();
 }
 
 std::span<const double> TChartValueList::values() const {
-    return isX() ? series_.store_.xs() : series_.store_.ys();
+    return x_ ? series_->Points().xs() : series_->Points().ys();
 }
 
 std::optional<PointStore::Bounds> TChartValueList::bounds() const {
-    return isX() ? series_.store_.xBounds() : series_.store_.yBounds();
+    return x_ ? series_->Points().xBounds() : series_->Points().yBounds();
 }
 
 TChartSeries::TChartSeries(QObject* owner) : QObject(owner) {}
 
-// Reading never makes the settings: a series that was never changed reads the defaults.
+// Reading never makes the body or the settings: a series that was never changed reads the
+// defaults.
+const PointStore& TChartSeries::Points() const {
+    static const PointStore none;
+    return body_ ? body_->points : none;
+}
+
+PointStore& TChartSeries::store() {
+    if (!body_)
+        body_ = std::make_unique<Body>();
+    return body_->points;
+}
+
 const TChartSeries::Settings& TChartSeries::settings() const {
     static const Settings defaults;
-    return settings_ ? *settings_ : defaults;
+    return body_ && body_->settings ? *body_->settings : defaults;
 }
 
 TChartSeries::Settings& TChartSeries::settingsToChange() {
-    if (!settings_)
-        settings_ = std::make_unique<Settings>();
-    return *settings_;
+    store();
+    if (!body_->settings)
+        body_->settings = std::make_unique<Settings>();
+    return *body_->settings;
 }
 
 TChartSeries::~TChartSeries() {
@@ -101,8 +110,8 @@ void TChartSeries::setParentChart(TChart* chart) {
 }
 
 PointStore::Placement TChartSeries::placement() const {
-    return x_.Order() == TChartListOrder::loAscending ? PointStore::Placement::byX
-                                                      : PointStore::Placement::atEnd;
+    return settings().x.Order == TChartListOrder::loAscending ? PointStore::Placement::byX
+                                                              : PointStore::Placement::atEnd;
 }
 
 QString TChartSeries::Label(std::size_t i) const {
@@ -111,13 +120,14 @@ QString TChartSeries::Label(std::size_t i) const {
 }
 
 std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor color) {
-    const std::size_t at = store_.add(x, y, color, placement());
-    if (settings_ && !settings_->labels.empty()) {
-        std::vector<QString>& labels = settings_->labels;
+    const PointStore::Placement place = placement();
+    const std::size_t at = store().add(x, y, color, place);
+    if (Settings* const own = body_->settings.get(); own && !own->labels.empty()) {
+        std::vector<QString>& labels = own->labels;
         labels.insert(labels.begin() + static_cast<std::ptrdiff_t>(at), label);
     } else if (!label.isEmpty()) {
         std::vector<QString>& labels = settingsToChange().labels;
-        labels.resize(store_.size());
+        labels.resize(Count());
         labels[at] = label;
     }
     changed();
@@ -125,28 +135,43 @@ std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor
 }
 
 void TChartSeries::AddXYs(std::span<const double> xs, std::span<const double> ys, TColor color) {
-    if (!settings_ || settings_->labels.empty()) {
-        store_.append(xs, ys, color, placement());
-    } else {
-        std::vector<QString>& labels = settings_->labels;
+    const PointStore::Placement place = placement();
+    PointStore& points = store();
+    if (Settings* const own = body_->settings.get(); own && !own->labels.empty()) {
+        std::vector<QString>& labels = own->labels;
         // Rare: only a series with labels needs to know where each point went.
         const std::size_t n = std::min(xs.size(), ys.size());
         for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t at = store_.add(xs[i], ys[i], color, placement());
+            const std::size_t at = points.add(xs[i], ys[i], color, place);
             labels.insert(labels.begin() + static_cast<std::ptrdiff_t>(at), QString());
         }
+    } else {
+        points.append(xs, ys, color, place);
     }
     changed();
 }
 
+void TChartSeries::AddSharedXYs(const SharedColumn::Ref& xs, const SharedColumn::Appended& lines,
+                                std::span<const double> ys, TColor color) {
+    if (body_ && body_->settings && !body_->settings->labels.empty()) {
+        AddXYs(xs->values().subspan(lines.from, std::min(ys.size(), lines.count)), ys, color);
+        return;
+    }
+    const PointStore::Placement place = placement();
+    store().appendShared(xs, lines, ys, color, place);
+    changed();
+}
+
 void TChartSeries::reserve(std::size_t points) {
-    store_.reserve(points);
+    store().reserve(points);
 }
 
 void TChartSeries::Clear() {
-    store_.clear();
-    if (settings_)
-        std::vector<QString>().swap(settings_->labels);
+    if (body_) {
+        body_->points.clear();
+        if (body_->settings)
+            std::vector<QString>().swap(body_->settings->labels);
+    }
     changed();
 }
 
@@ -174,13 +199,13 @@ void TChartSeries::setLinePen(const TChartPen& pen) {
     TChartPen kept = pen;
     if (penFollowsColor_)
         kept.Color = TChartPen{}.Color;
-    if (settings_ || kept != TChartPen{})
+    if ((body_ && body_->settings) || kept != TChartPen{})
         settingsToChange().pen = kept;
     changed();
 }
 
 void TChartSeries::setLinePenWidth(int width) {
-    if (settings_ || width != TChartPen{}.Width)
+    if ((body_ && body_->settings) || width != TChartPen{}.Width)
         settingsToChange().pen.Width = width;
     changed();
 }
@@ -201,7 +226,7 @@ void TChartSeries::setVisible(bool visible) {
 }
 
 TColor TChartSeries::SegmentColor(std::size_t i) const {
-    return segmentColor(store_, i, UsesPointColors(), penColor(), color_);
+    return segmentColor(Points(), i, UsesPointColors(), penColor(), color_);
 }
 
 void TChartSeries::changed() {

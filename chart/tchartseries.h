@@ -17,8 +17,8 @@ class TChartSeries;
 
 enum class TChartListOrder { loNone, loAscending };
 
-// One coordinate of a series' points, with the settings that describe it; the points themselves
-// live in the series' PointStore, the settings in the series (see TChartSeries::Settings). X is
+// One coordinate of a series' points, with the settings that describe it: a view of its series,
+// whose PointStore holds the points and whose settings (see TChartSeries::Settings) the rest. X is
 // named "X" and kept ascending, Y named "Y" and unordered, both with multiplier 1 and no dates.
 class TChartValueList {
   public:
@@ -49,16 +49,13 @@ class TChartValueList {
 
   private:
     friend class TChartSeries;
-    explicit TChartValueList(TChartSeries& series) : series_(series) {}
-    TChartValueList(const TChartValueList&) = delete;
-    TChartValueList& operator=(const TChartValueList&) = delete;
-    // Which of its series' two lists this is: one pointer is all a list holds.
-    bool isX() const;
+    TChartValueList(TChartSeries& series, bool x) : series_(&series), x_(x) {}
     const Settings& settings() const;
     Settings& settingsToChange();
     std::optional<PointStore::Bounds> bounds() const;
 
-    TChartSeries& series_;
+    TChartSeries* series_;
+    bool x_;
 };
 
 struct TSeriesMarks {
@@ -85,18 +82,25 @@ class TChartSeries : public QObject {
     // Appends xs.size() points (ys as long) with no label and one colour, each placed as AddXY
     // would place it; the chart is told once.
     void AddXYs(std::span<const double> xs, std::span<const double> ys, TColor color = clDefault);
+    // Appends the points of `lines` of a column of X that other series share (see
+    // PointStore::appendShared), Y from ys; the chart is told once. Every result is as AddXYs with
+    // those X would give; the series reads the column's values instead of copying them while it
+    // is not changed on its own.
+    void AddSharedXYs(const SharedColumn::Ref& xs, const SharedColumn::Appended& lines,
+                      std::span<const double> ys, TColor color = clDefault);
     // Makes room for `points` points in all, so that a bulk load copies no points to grow.
     void reserve(std::size_t points);
     // Removes all points, colours and labels.
     void Clear();
-    std::size_t Count() const { return store_.size(); }
+    std::size_t Count() const { return Points().size(); }
 
-    const TChartValueList& XValues() const { return x_; }
-    const TChartValueList& YValues() const { return y_; }
-    TChartValueList& XValues() { return x_; }
-    TChartValueList& YValues() { return y_; }
-    const PointStore& Points() const { return store_; }
-    TColor ValueColor(std::size_t i) const { return store_.colorAt(i); }
+    // Views of the series: XValues().setName(...) names its X.
+    const TChartValueList XValues() const { return {const_cast<TChartSeries&>(*this), true}; }
+    const TChartValueList YValues() const { return {const_cast<TChartSeries&>(*this), false}; }
+    TChartValueList XValues() { return {*this, true}; }
+    TChartValueList YValues() { return {*this, false}; }
+    const PointStore& Points() const;
+    TColor ValueColor(std::size_t i) const { return Points().colorAt(i); }
     QString Label(std::size_t i) const;
 
     TColor SeriesColor() const { return color_; }
@@ -137,16 +141,22 @@ class TChartSeries : public QObject {
         TChartPen pen;
         TSeriesMarks marks;
     };
+    // A series' points and settings, made at its first point, reserve or change of a setting: a
+    // series that has none (a Load makes a million series) is the QObject, its chart, one pointer
+    // and its colour.
+    struct Body {
+        PointStore points;
+        std::unique_ptr<Settings> settings;
+    };
     const Settings& settings() const;
     Settings& settingsToChange();
+    PointStore& store();
     TColor penColor() const;
     PointStore::Placement placement() const;
     void changed();
 
     TChart* chart_ = nullptr;
-    PointStore store_;
-    TChartValueList x_{*this}, y_{*this};
-    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Body> body_;
     TColor color_ = clDefault;
     // The pen's colour is the series colour, as it is from the first setSeriesColor on; else it
     // is the settings' (the default pen's black before).

@@ -22,18 +22,21 @@ std::ptrdiff_t offset(std::size_t i) {
 // or points are held back already. With NaN in X the order is not a sort, so each point is placed
 // as it always was.
 bool PointStore::holdsBack(std::span<const double> xs, Placement placement) const {
-    if (placement != Placement::byX || xs.empty() || xNans_ > 0)
+    if (placement != Placement::byX || xs.empty() || xNans() > 0)
         return false;
     if (std::any_of(xs.begin(), xs.end(), [](double x) { return std::isnan(x); }))
         return false;
-    if (held_)
+    if (large_ && large_->held)
         return true;
-    const bool goesLast = xs_.empty() || !(xs.front() < xs_.back());
+    const bool goesLast = size_ == 0 || !(xs.front() < xValues()[size_ - 1]);
     return !(goesLast && std::is_sorted(xs.begin(), xs.end()));
 }
 
 void PointStore::holdBack(std::span<const double> xs, std::span<const double> ys, TColor color) {
-    const std::size_t start = xs_.size(), n = xs.size();
+    Large& l = large();
+    ownX();
+    const std::size_t start = size_, n = xs.size();
+    growFor(n);
     const auto strictlyFalling = [&] {
         for (std::size_t i = 1; i < n; ++i)
             if (!(xs[i] < xs[i - 1]))
@@ -41,53 +44,57 @@ void PointStore::holdBack(std::span<const double> xs, std::span<const double> ys
         return true;
     };
     if (std::is_sorted(xs.begin(), xs.end())) {
-        xs_.insert(xs_.end(), xs.begin(), xs.end());
-        ys_.insert(ys_.end(), ys.begin(), ys.end());
+        std::copy(xs.begin(), xs.end(), xs_ + start);
+        std::copy(ys.begin(), ys.end(), ys_ + start);
     } else if (strictlyFalling()) {
         // No equal X whose order turning round could change.
-        xs_.insert(xs_.end(), xs.rbegin(), xs.rend());
-        ys_.insert(ys_.end(), ys.rbegin(), ys.rend());
+        std::copy(xs.rbegin(), xs.rend(), xs_ + start);
+        std::copy(ys.rbegin(), ys.rend(), ys_ + start);
     } else {
         // Equal X ordered by arrival: every key differs, so an unstable sort is stable here.
         std::vector<std::pair<double, std::size_t>> order(n);
         for (std::size_t i = 0; i < n; ++i)
             order[i] = {xs[i], i};
         std::sort(order.begin(), order.end());
-        for (const auto& [x, i] : order) {
-            xs_.push_back(x);
-            ys_.push_back(ys[i]);
+        for (std::size_t k = 0; k < n; ++k) {
+            xs_[start + k] = order[k].first;
+            ys_[start + k] = ys[order[k].second];
         }
     }
-    if (!held_) {
-        held_ = std::make_unique<Held>();
-        held_->color = color;
-    } else if (held_->colors.empty() && color != held_->color) {
-        held_->colors.assign(start - held_->runs.front(), held_->color);
+    size_ += n;
+    if (!l.held) {
+        l.held = std::make_unique<Held>();
+        l.held->color = color;
+    } else if (l.held->colors.empty() && color != l.held->color) {
+        l.held->colors.assign(start - l.held->runs.front(), l.held->color);
     }
-    if (!held_->colors.empty())
-        held_->colors.insert(held_->colors.end(), n, color);
-    held_->runs.push_back(start);
+    Held& held = *l.held;
+    if (!held.colors.empty())
+        held.colors.insert(held.colors.end(), n, color);
+    held.runs.push_back(start);
     // No run is held beside a shorter one before it: a point takes part in O(log n) merges.
-    while (held_->runs.size() >= 2 &&
-           held_->runs[held_->runs.size() - 1] - held_->runs[held_->runs.size() - 2] <=
-               xs_.size() - held_->runs.back())
+    while (held.runs.size() >= 2 &&
+           held.runs[held.runs.size() - 1] - held.runs[held.runs.size() - 2] <=
+               size_ - held.runs.back())
         mergeLastHeldRuns();
 }
 
 TColor PointStore::heldColor(std::size_t i) const {
-    return held_->colors.empty() ? held_->color : held_->colors[i - held_->runs.front()];
+    const Held& held = *large_->held;
+    return held.colors.empty() ? held.color : held.colors[i - held.runs.front()];
 }
 
 // The last two held runs become one, the earlier run's points first on equal X.
 void PointStore::mergeLastHeldRuns() const {
-    const std::size_t from = held_->runs[held_->runs.size() - 2], mid = held_->runs.back();
-    const std::size_t end = xs_.size(), base = held_->runs.front();
-    const bool colors = !held_->colors.empty();
-    const std::vector<double> leftX(xs_.begin() + offset(from), xs_.begin() + offset(mid));
-    const std::vector<double> leftY(ys_.begin() + offset(from), ys_.begin() + offset(mid));
+    Held& held = *large_->held;
+    const std::size_t from = held.runs[held.runs.size() - 2], mid = held.runs.back();
+    const std::size_t end = size_, base = held.runs.front();
+    const bool colors = !held.colors.empty();
+    const std::vector<double> leftX(xs_ + from, xs_ + mid);
+    const std::vector<double> leftY(ys_ + from, ys_ + mid);
     const std::vector<TColor> leftC =
-        colors ? std::vector<TColor>(held_->colors.begin() + offset(from - base),
-                                     held_->colors.begin() + offset(mid - base))
+        colors ? std::vector<TColor>(held.colors.begin() + offset(from - base),
+                                     held.colors.begin() + offset(mid - base))
                : std::vector<TColor>();
     std::size_t i = 0, j = mid, out = from;
     for (; i < leftX.size(); ++out) {
@@ -95,36 +102,37 @@ void PointStore::mergeLastHeldRuns() const {
             xs_[out] = xs_[j];
             ys_[out] = ys_[j];
             if (colors)
-                held_->colors[out - base] = held_->colors[j - base];
+                held.colors[out - base] = held.colors[j - base];
             ++j;
         } else {
             xs_[out] = leftX[i];
             ys_[out] = leftY[i];
             if (colors)
-                held_->colors[out - base] = leftC[i];
+                held.colors[out - base] = leftC[i];
             ++i;
         }
     }
-    held_->runs.pop_back();
+    held.runs.pop_back();
 }
 
 // Merges every held point in among those in place, from the back, so that the points in place
 // below the lowest held X do not move.
 void PointStore::settleHeld() const {
-    while (held_->runs.size() > 1)
+    Large& l = *large_;
+    while (l.held->runs.size() > 1)
         mergeLastHeldRuns();
-    const std::size_t placed = held_->runs.front(), end = xs_.size();
+    const std::size_t placed = l.held->runs.front(), end = size_;
     if (placed == 0 || !(xs_[placed] < xs_[placed - 1])) {
         // Already where they belong: only their colours and the index are to be added.
         for (std::size_t i = placed; i < end; ++i)
             if (i == placed || heldColor(i) != heldColor(i - 1))
                 appendRun(i, heldColor(i));
-        held_.reset();
-        index_.append(ys_);
+        l.held.reset();
+        l.index.append({ys_, size_});
         return;
     }
-    const std::vector<double> heldX(xs_.begin() + offset(placed), xs_.end());
-    const std::vector<double> heldY(ys_.begin() + offset(placed), ys_.end());
+    const std::vector<double> heldX(xs_ + placed, xs_ + end);
+    const std::vector<double> heldY(ys_ + placed, ys_ + end);
 
     // The colour runs of the changed part are gathered from the back, then put after those that
     // stay.
@@ -135,13 +143,14 @@ void PointStore::settleHeld() const {
         else
             backRuns.back().start = at;
     };
-    auto run = runs_.end();
+    std::vector<ColorRun>& runs = l.runs;
+    auto run = runs.end();
     std::size_t i = placed, j = heldX.size(), out = end;
     while (j > 0) {
         --out;
         if (i > 0 && heldX[j - 1] < xs_[i - 1]) {
             --i;
-            while (run == runs_.end() || run->start > i)
+            while (run == runs.end() || run->start > i)
                 --run;
             xs_[out] = xs_[i];
             ys_[out] = ys_[i];
@@ -154,11 +163,11 @@ void PointStore::settleHeld() const {
         }
     }
     // [out, end) changed; the runs that start before it stay.
-    runs_.erase(std::lower_bound(runs_.begin(), runs_.end(), out,
-                                 [](const ColorRun& r, std::size_t at) { return r.start < at; }),
-                runs_.end());
+    runs.erase(std::lower_bound(runs.begin(), runs.end(), out,
+                                [](const ColorRun& r, std::size_t at) { return r.start < at; }),
+               runs.end());
     for (auto r = backRuns.rbegin(); r != backRuns.rend(); ++r)
         appendRun(r->start, r->color);
-    held_.reset();
-    index_.rebuildFrom(ys_, out);
+    l.held.reset();
+    l.index.rebuildFrom({ys_, size_}, out);
 }

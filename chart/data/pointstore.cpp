@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "chart/data/valuearrays.h"
 
 namespace {
-
-std::ptrdiff_t offset(std::size_t i) {
-    return static_cast<std::ptrdiff_t>(i);
-}
 
 // The run that holds point i: the last one starting at or before it.
 template <typename Runs>
@@ -16,66 +15,130 @@ auto runOf(Runs& runs, std::size_t i) {
                                       [](std::size_t at, const auto& r) { return at < r.start; }));
 }
 
+void copyValues(double* to, const double* from, std::size_t n) {
+    if (n > 0)
+        std::memcpy(to, from, n * sizeof(double));
+}
+
 }  // namespace
 
-PointStore::Coordinate::Taken PointStore::Coordinate::take(std::span<const double> values) {
-    // Without branches, so that a long batch costs little more than reading it: NaN fails both
-    // comparisons and so leaves the bounds alone.
-    double lo = INFINITY, hi = -INFINITY;
-    std::size_t nans = 0, infinities = 0;
-    for (double v : values) {
-        lo = v < lo ? v : lo;
-        hi = v > hi ? v : hi;
-        nans += std::isnan(v);
-        infinities += std::abs(v) == INFINITY;
-    }
-    const Taken taken{.nans = nans, .nonFinite = nans + infinities};
-    if (nans == values.size())
-        return taken;
-    min = std::min(min, lo);
-    max = std::max(max, hi);
-    return taken;
+PointStore::~PointStore() {
+    releaseValues(xs_, capacity_);
+    releaseValues(ys_, capacity_);
 }
 
-PointStore::Coordinate::Taken PointStore::Coordinate::take(double v) {
-    if (std::isnan(v))
-        return {.nans = 1, .nonFinite = 1};
-    min = min < v ? min : v;
-    max = max > v ? max : v;
-    return {.nans = 0, .nonFinite = std::isfinite(v) ? 0u : 1u};
+// A small store keeps no bounds: its few values are read again.
+ValueSummary PointStore::xSummary() const {
+    return large_ ? large_->x : ValueSummary::of({xValues(), size_});
 }
 
-std::optional<PointStore::Bounds> PointStore::Coordinate::bounds() const {
-    if (!(min <= max))
-        return std::nullopt;
-    return Bounds{min, max};
+ValueSummary PointStore::ySummary() const {
+    return large_ ? large_->y : ValueSummary::of({ys_, size_});
 }
 
 TColor PointStore::colorAt(std::size_t i) const {
     settle();
-    return runOf(runs_, i)->color;
+    return large_ ? runOf(large_->runs, i)->color : color_;
+}
+
+PointStore::ColorRuns PointStore::colorRuns() const {
+    settle();
+    ColorRuns runs;
+    if (large_) {
+        runs.runs_ = large_->runs.data();
+        runs.count_ = large_->runs.size();
+    } else if (size_ > 0) {
+        runs.one_ = {0, color_};
+        runs.count_ = 1;
+    }
+    return runs;
+}
+
+std::optional<MinMaxIndex::Extremes> PointStore::extremes(std::size_t first,
+                                                          std::size_t last) const {
+    settle();
+    if (large_)
+        return large_->index.extremes({ys_, size_}, first, last);
+    return MinMaxIndex().extremes({ys_, size_}, first, last);
+}
+
+void PointStore::prepare(std::size_t more, TColor color) {
+    if (!large_ && (size_ + more >= kSmall || (size_ > 0 && color != color_)))
+        large();
+}
+
+PointStore::Large& PointStore::large() {
+    if (!large_) {
+        auto made = std::make_unique<Large>();
+        made->x = ValueSummary::of({xValues(), size_});
+        made->y = ValueSummary::of({ys_, size_});
+        if (size_ > 0)
+            made->runs.push_back({0, color_});
+        made->index.append({ys_, size_});
+        large_ = std::move(made);
+    }
+    return *large_;
+}
+
+void PointStore::taken(const ValueSummary& x, const ValueSummary& y) {
+    if (!large_)
+        return;
+    large_->x.add(x);
+    large_->y.add(y);
+}
+
+void PointStore::ownX() {
+    if (!shared_)
+        return;
+    double* const own = allocateValues(capacity_);
+    copyValues(own, xValues(), size_);
+    xs_ = own;
+    shared_.reset();
+}
+
+// Geometric growth, so that a store filled a batch at a time moves its arrays O(log n) times
+// (and large arrays move without copying, see valuearrays.h).
+void PointStore::growFor(std::size_t more) {
+    if (size_ + more <= capacity_)
+        return;
+    const std::size_t grown = std::max(size_ + more, 2 * capacity_);
+    double* arrays[] = {ys_, xs_};
+    growValues(std::span(arrays, shared_ ? 1 : 2), capacity_, size_, grown);
+    ys_ = arrays[0];
+    xs_ = arrays[1];
+    capacity_ = grown;
 }
 
 std::size_t PointStore::placeOf(double x, Placement placement) const {
     // Points in ascending order go last at O(1); only an X below the last one needs a search.
-    if (placement == Placement::atEnd || xs_.empty() || !(x < xs_.back()))
-        return xs_.size();
-    return static_cast<std::size_t>(std::upper_bound(xs_.begin(), xs_.end(), x) - xs_.begin());
+    const double* const xs = xValues();
+    if (placement == Placement::atEnd || size_ == 0 || !(x < xs[size_ - 1]))
+        return size_;
+    return static_cast<std::size_t>(std::upper_bound(xs, xs + size_, x) - xs);
 }
 
 std::size_t PointStore::add(double x, double y, TColor color, Placement placement) {
     settle();
+    prepare(1, color);
+    ownX();
+    growFor(1);
     const std::size_t at = placeOf(x, placement);
-    if (at == xs_.size()) {
-        xs_.push_back(x);
-        ys_.push_back(y);
-        appendRun(at, color);
-        index_.append(ys_);
+    if (at == size_) {
+        colorFrom(at, color);
+        xs_[size_] = x;
+        ys_[size_] = y;
+        ++size_;
+        if (large_)
+            large_->index.append({ys_, size_});
     } else {
         insertAt(at, x, y, color);
-        index_.rebuildFrom(ys_, at);
+        if (large_)
+            large_->index.rebuildFrom({ys_, size_}, at);
     }
-    count(x_.take(x), y_.take(y));
+    if (large_) {
+        large_->x.add(x);
+        large_->y.add(y);
+    }
     ++version_;
     return at;
 }
@@ -83,14 +146,21 @@ std::size_t PointStore::add(double x, double y, TColor color, Placement placemen
 void PointStore::append(std::span<const double> xs, std::span<const double> ys, TColor color,
                         Placement placement) {
     const std::size_t n = std::min(xs.size(), ys.size());
-    if (holdsBack(xs.first(n), placement)) {
-        holdBack(xs.first(n), ys.first(n), color);
-        count(x_.take(xs.first(n)), y_.take(ys.first(n)));
+    xs = xs.first(n);
+    ys = ys.first(n);
+    if (holdsBack(xs, placement)) {
+        holdBack(xs, ys, color);
+        taken(ValueSummary::of(xs), ValueSummary::of(ys));
         ++version_;
         return;
     }
     settle();
-    const std::size_t oldSize = xs_.size();
+    prepare(n, color);
+    if (n > 0) {
+        ownX();
+        growFor(n);
+    }
+    const std::size_t oldSize = size_;
     std::size_t firstChange = oldSize;
     std::size_t i = 0;
     while (i < n) {
@@ -99,15 +169,14 @@ void PointStore::append(std::span<const double> xs, std::span<const double> ys, 
         if (placement == Placement::atEnd) {
             j = n;
         } else {
-            if (xs_.empty())
+            if (size_ == 0)
                 ++j;
-            for (double last = j > i ? xs[i] : xs_.back(); j < n && !(xs[j] < last); ++j)
+            for (double last = j > i ? xs[i] : xs_[size_ - 1]; j < n && !(xs[j] < last); ++j)
                 last = xs[j];
         }
         if (j > i) {
-            appendRun(xs_.size(), color);
-            xs_.insert(xs_.end(), xs.begin() + offset(i), xs.begin() + offset(j));
-            ys_.insert(ys_.end(), ys.begin() + offset(i), ys.begin() + offset(j));
+            colorFrom(size_, color);
+            appendPoints(xs.data() + i, ys.data() + i, j - i);
             i = j;
         }
         if (i < n) {
@@ -117,58 +186,114 @@ void PointStore::append(std::span<const double> xs, std::span<const double> ys, 
             ++i;
         }
     }
-    if (firstChange < oldSize)
-        index_.rebuildFrom(ys_, firstChange);
-    else
-        index_.append(ys_);
-    count(x_.take(xs.first(n)), y_.take(ys.first(n)));
+    if (large_) {
+        if (firstChange < oldSize)
+            large_->index.rebuildFrom({ys_, size_}, firstChange);
+        else
+            large_->index.append({ys_, size_});
+        taken(ValueSummary::of(xs), ValueSummary::of(ys));
+    }
     ++version_;
 }
 
+void PointStore::appendShared(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
+                              std::span<const double> ys, TColor color, Placement placement) {
+    const std::size_t n = std::min(ys.size(), lines.count);
+    const std::span<const double> xs = column->values().subspan(lines.from, n);
+    ys = ys.first(n);
+    const bool starts = size_ == 0 && lines.from == 0;
+    const bool goesOn = shared_.get() == column.get() && size_ == lines.from;
+    const bool goesLast = placement == Placement::atEnd || lines.ascending;
+    if (n == 0 || !(starts || goesOn) || !goesLast || (large_ && large_->held)) {
+        append(xs, ys, color, placement);
+        return;
+    }
+    if (starts && !shared_) {
+        // X room a reserve made is not needed.
+        releaseValues(xs_, capacity_);
+        xs_ = nullptr;
+        shared_ = column;
+    }
+    prepare(n, color);
+    growFor(n);
+    colorFrom(size_, color);
+    copyValues(ys_ + size_, ys.data(), n);
+    size_ += n;
+    if (large_) {
+        large_->index.append({ys_, size_});
+        taken(n == lines.count ? lines.summary : ValueSummary::of(xs), ValueSummary::of(ys));
+    }
+    ++version_;
+}
+
+void PointStore::appendPoints(const double* xs, const double* ys, std::size_t n) {
+    copyValues(xs_ + size_, xs, n);
+    copyValues(ys_ + size_, ys, n);
+    size_ += n;
+}
+
 void PointStore::insertAt(std::size_t at, double x, double y, TColor color) {
-    xs_.insert(xs_.begin() + offset(at), x);
-    ys_.insert(ys_.begin() + offset(at), y);
-    insertColor(at, color);
+    std::memmove(xs_ + at + 1, xs_ + at, (size_ - at) * sizeof(double));
+    std::memmove(ys_ + at + 1, ys_ + at, (size_ - at) * sizeof(double));
+    xs_[at] = x;
+    ys_[at] = y;
+    ++size_;
+    if (large_)
+        insertColor(at, color);
+}
+
+// Points of `color` go from `at`, the end of the points in place. Without a Large every point has
+// one colour, which prepare() made sure of.
+void PointStore::colorFrom(std::size_t at, TColor color) {
+    if (large_)
+        appendRun(at, color);
+    else
+        color_ = color;
 }
 
 void PointStore::appendRun(std::size_t at, TColor color) const {
-    if (runs_.empty() || runs_.back().color != color)
-        runs_.push_back({at, color});
+    std::vector<ColorRun>& runs = large_->runs;
+    if (runs.empty() || runs.back().color != color)
+        runs.push_back({at, color});
 }
 
 // A point of `color` now sits at `at`, before the points that were at `at` and after; the runs
 // stay maximal.
 void PointStore::insertColor(std::size_t at, TColor color) {
-    auto run = runOf(runs_, at);
+    std::vector<ColorRun>& runs = large_->runs;
+    auto run = runOf(runs, at);
     auto shiftFrom = std::next(run);
     if (run->color != color) {
-        if (at == run->start && run != runs_.begin() && std::prev(run)->color == color) {
+        if (at == run->start && run != runs.begin() && std::prev(run)->color == color) {
             shiftFrom = run;
         } else if (at == run->start) {
-            shiftFrom = std::next(runs_.insert(run, {at, color}));
+            shiftFrom = std::next(runs.insert(run, {at, color}));
         } else {
             const TColor before = run->color;
-            shiftFrom = runs_.insert(std::next(run), {{at, color}, {at, before}}) + 1;
+            shiftFrom = runs.insert(std::next(run), {{at, color}, {at, before}}) + 1;
         }
     }
-    for (auto r = shiftFrom; r != runs_.end(); ++r)
+    for (auto r = shiftFrom; r != runs.end(); ++r)
         ++r->start;
 }
 
 void PointStore::reserve(std::size_t n) {
-    xs_.reserve(n);
-    ys_.reserve(n);
+    if (n <= capacity_)
+        return;
+    double* arrays[] = {ys_, xs_};
+    growValues(std::span(arrays, shared_ ? 1 : 2), capacity_, size_, n);
+    ys_ = arrays[0];
+    xs_ = arrays[1];
+    capacity_ = n;
 }
 
 void PointStore::clear() {
-    std::vector<double>().swap(xs_);
-    std::vector<double>().swap(ys_);
-    std::vector<ColorRun>().swap(runs_);
-    held_.reset();
-    x_ = {};
-    y_ = {};
-    nonFinite_ = 0;
-    xNans_ = 0;
-    index_.clear();
+    releaseValues(xs_, capacity_);
+    releaseValues(ys_, capacity_);
+    xs_ = ys_ = nullptr;
+    size_ = capacity_ = 0;
+    shared_.reset();
+    color_ = clDefault;
+    large_.reset();
     ++version_;
 }

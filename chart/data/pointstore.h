@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,10 +8,13 @@
 #include <vector>
 
 #include "chart/data/minmaxindex.h"
+#include "chart/data/sharedcolumn.h"
 #include "chart/data/tcolor.h"
+#include "chart/data/valuesummary.h"
 
-// The points of one series: X and Y in arrays of their own, colours as runs, the bounds of each
-// coordinate and an index of Y's extremes, all kept in step as points are added.
+// The points of one series: X and Y in arrays of their own (or X read from a column that the
+// series of one load share), colours as runs, the bounds of each coordinate and an index of Y's
+// extremes, all kept in step as points are added.
 //
 // Placement: with `Placement::byX` a point goes after the last point whose X is less than or equal
 // to its own, so equal X keep the order they were added in; with `Placement::atEnd` it goes last.
@@ -20,7 +22,12 @@
 // Batches that do not simply go last are sorted and held back, to be merged in only when the
 // points are next read: any order of X costs O(n log n) in all, where inserting each point where
 // it belongs would cost O(n) for each. Reading is therefore not free of changes inside, and the
-// spans it gives are valid until the next change, as ever.
+// spans it gives are valid until the next change (of this store, or an append to its shared
+// column), as ever.
+//
+// A chart may hold a million small stores, so a small one is small: its counts, its arrays and
+// one colour. What only larger or mixed stores need (the bounds, the index, more colour runs,
+// points held back) is made once a store has kSmall points, a second colour or points to hold back.
 class PointStore {
   public:
     enum class Placement { byX, atEnd };
@@ -31,99 +38,131 @@ class PointStore {
         TColor color;
         bool operator==(const ColorRun&) const = default;
     };
+    // The runs, first to last; valid until the next change.
+    class ColorRuns {
+      public:
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        const ColorRun* begin() const { return runs_ ? runs_ : &one_; }
+        const ColorRun* end() const { return begin() + count_; }
+        const ColorRun& operator[](std::size_t k) const { return begin()[k]; }
+
+      private:
+        friend class PointStore;
+        const ColorRun* runs_ = nullptr;
+        std::size_t count_ = 0;
+        ColorRun one_{0, clDefault};
+    };
     // Smallest and largest value, NaN skipped.
     struct Bounds {
         double min, max;
         bool operator==(const Bounds&) const = default;
     };
 
-    std::size_t size() const { return xs_.size(); }
-    bool empty() const { return xs_.empty(); }
+    static constexpr std::size_t kSmall = MinMaxIndex::kBlock;
+
+    PointStore() = default;
+    PointStore(const PointStore&) = delete;
+    PointStore& operator=(const PointStore&) = delete;
+    ~PointStore();
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     std::span<const double> xs() const {
         settle();
-        return xs_;
+        return {xValues(), size_};
     }
     std::span<const double> ys() const {
         settle();
-        return ys_;
+        return {ys_, size_};
     }
     TColor colorAt(std::size_t i) const;
-    std::span<const ColorRun> colorRuns() const {
-        settle();
-        return runs_;
-    }
+    ColorRuns colorRuns() const;
     // Nothing while every value is NaN.
-    std::optional<Bounds> xBounds() const { return x_.bounds(); }
-    std::optional<Bounds> yBounds() const { return y_.bounds(); }
+    std::optional<Bounds> xBounds() const { return bounds(xSummary()); }
+    std::optional<Bounds> yBounds() const { return bounds(ySummary()); }
     // The values (X and Y counted apart) that are NaN or infinite.
-    std::size_t nonFiniteCount() const { return nonFinite_; }
+    std::size_t nonFiniteCount() const { return xSummary().nonFinite + ySummary().nonFinite; }
     bool finite() const { return nonFiniteCount() == 0; }
     // Positions of the smallest and largest Y in [first, last); see MinMaxIndex.
-    std::optional<MinMaxIndex::Extremes> extremes(std::size_t first, std::size_t last) const {
-        settle();
-        return index_.extremes(ys_, first, last);
-    }
+    std::optional<MinMaxIndex::Extremes> extremes(std::size_t first, std::size_t last) const;
     // Changes with every change of the points, so that what is drawn from them can be cached.
     std::uint64_t version() const { return version_; }
+    // Whether X is read from `column` (not a copy of its own).
+    bool sharesX(const SharedColumn& column) const { return shared_.get() == &column; }
 
     // Returns where the point went.
     std::size_t add(double x, double y, TColor color, Placement placement);
     // Adds min(xs.size(), ys.size()) points in one colour, each placed as add() would place it.
     void append(std::span<const double> xs, std::span<const double> ys, TColor color,
                 Placement placement);
+    // Adds the points of `lines` of `column` (as its append returned them), the first
+    // min(ys.size(), lines.count) of them: X from the column, Y from ys, placed as append() would
+    // place them. A store that holds the column's values before them and whose points all go last
+    // shares the column instead of copying it, as does an empty store at the column's start.
+    void appendShared(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
+                      std::span<const double> ys, TColor color, Placement placement);
     void reserve(std::size_t n);
     // Removes every point and gives the memory back.
     void clear();
 
   private:
-    // No bounds while min > max, as before the first number.
-    struct Coordinate {
-        // How many of the values taken were NaN, and how many NaN or infinite.
-        struct Taken {
-            std::size_t nans = 0, nonFinite = 0;
-        };
-        double min = INFINITY, max = -INFINITY;
-        Taken take(double v);
-        Taken take(std::span<const double> values);
-        std::optional<Bounds> bounds() const;
-    };
-    void count(Coordinate::Taken x, Coordinate::Taken y) {
-        nonFinite_ += x.nonFinite + y.nonFinite;
-        xNans_ += x.nans;
-    }
-
-    std::size_t placeOf(double x, Placement placement) const;
-    void insertAt(std::size_t at, double x, double y, TColor color);
-    void appendRun(std::size_t at, TColor color) const;
-    void insertColor(std::size_t at, TColor color);
-
-    // Held-back points (see pointsettle.cpp).
-    bool holdsBack(std::span<const double> xs, Placement placement) const;
-    void holdBack(std::span<const double> xs, std::span<const double> ys, TColor color);
-    void mergeLastHeldRuns() const;
-    void settle() const {
-        if (held_)
-            settleHeld();
-    }
-    void settleHeld() const;
-    TColor heldColor(std::size_t i) const;
-
-    // Points from held_->runs.front() on are held back, in runs sorted by X that start at the
-    // positions runs lists; the points before them are in place. Reading merges them in. Kept
-    // apart, and only while points are held back, as a chart may hold a great many small stores.
+    // Points from held.runs.front() on are held back, in runs sorted by X that start at the
+    // positions runs lists; the points before them are in place. Reading merges them in.
     struct Held {
         std::vector<std::size_t> runs;
         // One per held point, empty while they all have `color`.
         std::vector<TColor> colors;
         TColor color = clDefault;
     };
-    mutable std::vector<double> xs_, ys_;
-    mutable std::vector<ColorRun> runs_;  // of the points in place
-    mutable std::unique_ptr<Held> held_;
-    Coordinate x_, y_;
-    // The values of X and Y that are not finite, and those of X that are NaN: all the store needs
-    // to know of them, in two counts.
-    std::size_t nonFinite_ = 0, xNans_ = 0;
-    mutable MinMaxIndex index_;
+    struct Large {
+        std::vector<ColorRun> runs;  // of the points in place
+        std::unique_ptr<Held> held;
+        ValueSummary x, y;
+        MinMaxIndex index;
+    };
+
+    static std::optional<Bounds> bounds(const ValueSummary& s) {
+        if (!s.hasNumber())
+            return std::nullopt;
+        return Bounds{s.min, s.max};
+    }
+    const double* xValues() const { return shared_ ? shared_->values().data() : xs_; }
+    ValueSummary xSummary() const;
+    ValueSummary ySummary() const;
+    std::size_t xNans() const { return large_ ? large_->x.nans : xSummary().nans; }
+    // The store's own X, copied from the shared column if it read that.
+    void ownX();
+    void growFor(std::size_t more);
+    // Makes the parts of a larger store from the points there are, where the store will need
+    // them once `more` points of `color` are added.
+    void prepare(std::size_t more, TColor color);
+    Large& large();
+    void taken(const ValueSummary& x, const ValueSummary& y);
+
+    std::size_t placeOf(double x, Placement placement) const;
+    void insertAt(std::size_t at, double x, double y, TColor color);
+    void colorFrom(std::size_t at, TColor color);
+    void appendRun(std::size_t at, TColor color) const;
+    void insertColor(std::size_t at, TColor color);
+    void appendPoints(const double* xs, const double* ys, std::size_t n);
+
+    // Held-back points (see pointsettle.cpp).
+    bool holdsBack(std::span<const double> xs, Placement placement) const;
+    void holdBack(std::span<const double> xs, std::span<const double> ys, TColor color);
+    void mergeLastHeldRuns() const;
+    void settle() const {
+        if (large_ && large_->held)
+            settleHeld();
+    }
+    void settleHeld() const;
+    TColor heldColor(std::size_t i) const;
+
+    std::size_t size_ = 0, capacity_ = 0;
+    double* xs_ = nullptr;  // while X is not shared
+    double* ys_ = nullptr;
+    SharedColumn::Ref shared_;
+    TColor color_ = clDefault;  // of every point, while there is no Large
     std::uint64_t version_ = 0;
+    std::unique_ptr<Large> large_;
 };

@@ -191,6 +191,31 @@ TEST_F(LoadChart, TheSinkFillsTheSeriesItMadeWhateverTheChartHeld) {
     EXPECT_EQ(chart->SeriesCount(), 0);
 }
 
+// The series of one load read one column of X, a series whose last line failed a prefix of it,
+// in pieces of a few lines each; a series changed on its own copies its X first and the others
+// keep reading the column.
+TEST_F(LoadChart, TheSeriesOfALoadShareOneXColumnUntilOneIsChanged) {
+    writeFile("0 1 2 3 \r\n1 4 5 6 \r\n2 7 8 9 \r\n3 1 2 x \r\n");
+    ASSERT_EQ(load('.', {.pieceBytes = 9, .threads = 2}).kind, "EConvertError");
+    ASSERT_EQ(chart->SeriesCount(), 3);
+    const auto xsOf = [&](int k) { return chart->Series(k)->XValues().values(); };
+    const auto valuesOf = [&](int k) { return std::vector(xsOf(k).begin(), xsOf(k).end()); };
+    const std::vector<double> all = {0, 1, 2, 3};
+    EXPECT_EQ(valuesOf(0), all);
+    EXPECT_EQ(valuesOf(1), all);
+    EXPECT_EQ(valuesOf(2), std::vector<double>(all.begin(), all.end() - 1));
+    EXPECT_EQ(xsOf(0).data(), xsOf(1).data());
+    EXPECT_EQ(xsOf(0).data(), xsOf(2).data());
+
+    chart->Series(1)->AddXY(1.5, 0);
+    EXPECT_EQ(valuesOf(1), (std::vector<double>{0, 1, 1.5, 2, 3}));
+    EXPECT_EQ(valuesOf(0), all);
+    EXPECT_EQ(valuesOf(2), std::vector<double>(all.begin(), all.end() - 1));
+    EXPECT_EQ(xsOf(0).data(), xsOf(2).data());
+    EXPECT_TRUE(sameValueAndSign(chart->Series(2)->YValues()[2], 11));
+    EXPECT_EQ(chart->Series(2)->XValues().MaxValue(), 2);
+}
+
 TEST_F(LoadChart, SeriesBeyondThePaletteWrapToRedAndKeepNumberedPointColours) {
     std::string line = "0 ";
     for (int k = 0; k < 17; ++k)

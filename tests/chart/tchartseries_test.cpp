@@ -194,9 +194,9 @@ void expectDefaultValueLists(const TChartSeries& s) {
     EXPECT_EQ(s.XValues().Order(), TChartListOrder::loAscending);
     EXPECT_EQ(s.YValues().Name(), QStringLiteral("Y"));
     EXPECT_EQ(s.YValues().Order(), TChartListOrder::loNone);
-    for (const TChartValueList* list : {&s.XValues(), &s.YValues()}) {
-        EXPECT_EQ(list->Multiplier(), 1);
-        EXPECT_FALSE(list->DateTime());
+    for (const TChartValueList& list : {s.XValues(), s.YValues()}) {
+        EXPECT_EQ(list.Multiplier(), 1);
+        EXPECT_FALSE(list.DateTime());
     }
 }
 
@@ -293,4 +293,20 @@ TEST(SeriesSettings, ANewSeriesHasTheDefaultPen) {
     EXPECT_EQ(s.LinePen().Color, clDefault);
     s.setSeriesColor(clRed);
     EXPECT_EQ(s.LinePen().Color, clRed);
+}
+
+// A chart may hold a million series of which most change nothing but their colour: the object is
+// the QObject, its chart, one pointer to its points and settings, and its colour and flags.
+TEST(SeriesSettings, ASeriesWithoutPointsIsSmall) {
+    static_assert(sizeof(TLineSeries) <= sizeof(QObject) + 3 * sizeof(void*));
+    TLineSeries s(nullptr);
+    EXPECT_EQ(s.Count(), 0u);
+    EXPECT_TRUE(s.XValues().values().empty());
+    EXPECT_FALSE(s.YValues().HasRange());
+    EXPECT_TRUE(s.Points().colorRuns().empty());
+    s.AddXY(1, 2);
+    s.Clear();
+    EXPECT_EQ(s.Count(), 0u);
+    s.AddXY(3, 4);
+    EXPECT_EQ(s.XValues().MinValue(), 3);
 }

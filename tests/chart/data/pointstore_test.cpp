@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
+
+#include "chart/data/valuearrays.h"
 
 namespace {
 
@@ -231,4 +234,217 @@ TEST(PointStore, BoundsSkipNaNAndClearStartsOver) {
     EXPECT_EQ(s.xBounds(), (PointStore::Bounds{5, 5}));
     EXPECT_EQ(s.yBounds(), std::nullopt);
     EXPECT_EQ(s.extremes(0, 1), std::nullopt);
+}
+
+namespace {
+
+// Everything a reader can ask a store, compared with a store built by the plain calls.
+void expectSameStore(const PointStore& s, const PointStore& want) {
+    ASSERT_EQ(s.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        for (const auto& [got, wanted] :
+             {std::pair{s.xs()[i], want.xs()[i]}, {s.ys()[i], want.ys()[i]}})
+            ASSERT_TRUE(got == wanted || (std::isnan(got) && std::isnan(wanted))) << "at " << i;
+        ASSERT_EQ(s.colorAt(i), want.colorAt(i)) << "at " << i;
+    }
+    const auto runs = s.colorRuns(), wantRuns = want.colorRuns();
+    ASSERT_EQ(std::vector(runs.begin(), runs.end()), std::vector(wantRuns.begin(), wantRuns.end()));
+    EXPECT_EQ(s.xBounds(), want.xBounds());
+    EXPECT_EQ(s.yBounds(), want.yBounds());
+    EXPECT_EQ(s.nonFiniteCount(), want.nonFiniteCount());
+    const std::size_t n = want.size();
+    for (const auto& [first, last] :
+         {std::pair<std::size_t, std::size_t>{0, n}, {n / 3, n - n / 4}})
+        EXPECT_EQ(s.extremes(first, last), want.extremes(first, last));
+}
+
+std::vector<double> valuesOf(std::span<const double> values) {
+    return {values.begin(), values.end()};
+}
+
+}  // namespace
+
+// The stores of one load read their X from one column, and each gives what its own copy would.
+TEST(PointStore, StoresShareOneColumnOfX) {
+    const SharedColumn::Ref column = SharedColumn::make();
+    PointStore shared[3], own[3];
+    std::vector<double> ys(50);
+    for (int batch = 0; batch < 3; ++batch) {
+        std::vector<double> xs(ys.size());
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            xs[i] = static_cast<double>(batch * 50 + static_cast<int>(i / 2));  // equal pairs
+            ys[i] = std::sin(xs[i]) + static_cast<double>(i % 7);
+        }
+        const SharedColumn::Appended lines = column->append(xs);
+        EXPECT_TRUE(lines.ascending);
+        for (int k = 0; k < 3; ++k) {
+            shared[k].appendShared(column, lines, ys, 255 + k, Placement::byX);
+            own[k].append(xs, ys, 255 + k, Placement::byX);
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(shared[k].sharesX(*column));
+        EXPECT_EQ(shared[k].xs().data(), column->values().data());
+        expectSameStore(shared[k], own[k]);
+    }
+}
+
+// A store changed on its own copies its X first: it gives what its own copy would, the others
+// still share the column and the column is as it was.
+TEST(PointStore, AStoreChangedOnItsOwnCopiesItsX) {
+    struct Row {
+        const char* name;
+        std::function<void(PointStore&)> change;
+        bool stillShares = false;
+    };
+    const std::vector<double> more = {9, 3, 40};
+    const std::vector<Row> rows = {
+        {"a point at the end", [](PointStore& s) { s.add(100, 1, clRed, Placement::byX); }},
+        {"a point inside", [](PointStore& s) { s.add(2.5, 1, 255, Placement::byX); }},
+        {"a batch held back", [&](PointStore& s) { s.append(more, more, clBlue, Placement::byX); }},
+        {"a batch at the end",
+         [](PointStore& s) {
+             const std::vector<double> xs = {50, 60};
+             s.append(xs, xs, 255, Placement::byX);
+         }},
+        {"cleared", [](PointStore& s) { s.clear(); }},
+        {"cleared, then a point",
+         [](PointStore& s) {
+             s.clear();
+             s.add(1, 1, 255, Placement::byX);
+         }},
+        {"reserved", [](PointStore& s) { s.reserve(1000); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SharedColumn::Ref column = SharedColumn::make();
+        std::vector<double> xs(40), ys(40);
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            xs[i] = static_cast<double>(i), ys[i] = static_cast<double>(i % 5);
+        const SharedColumn::Appended lines = column->append(xs);
+        PointStore shared[2], own[2];
+        for (int k = 0; k < 2; ++k) {
+            shared[k].appendShared(column, lines, ys, 255, Placement::byX);
+            own[k].append(xs, ys, 255, Placement::byX);
+        }
+        row.change(shared[0]);
+        row.change(own[0]);
+        expectSameStore(shared[0], own[0]);
+        EXPECT_EQ(shared[0].sharesX(*column), row.stillShares);
+        EXPECT_TRUE(shared[1].sharesX(*column));
+        expectSameStore(shared[1], own[1]);
+        EXPECT_EQ(valuesOf(column->values()), xs);
+    }
+}
+
+// A failing last line gives some columns one value less: their stores see a prefix of the X
+// column, and a later run of lines, which they can no longer share, is copied into their own.
+TEST(PointStore, AShortLastLineSeesAPrefixOfTheColumn) {
+    const SharedColumn::Ref column = SharedColumn::make();
+    const std::vector<double> xs = {1, 2, 3, 4}, ys = {5, 6, 7, 8}, later = {7, 8, 9};
+    PointStore full, shortened, fullOwn, shortOwn;
+    const SharedColumn::Appended first = column->append(xs);
+    full.appendShared(column, first, ys, clRed, Placement::byX);
+    shortened.appendShared(column, first, std::span(ys).first(3), clRed, Placement::byX);
+    fullOwn.append(xs, ys, clRed, Placement::byX);
+    shortOwn.append(std::span(xs).first(3), std::span(ys).first(3), clRed, Placement::byX);
+    EXPECT_TRUE(shortened.sharesX(*column));
+    expectSameStore(shortened, shortOwn);
+
+    const SharedColumn::Appended second = column->append(later);
+    full.appendShared(column, second, later, clRed, Placement::byX);
+    shortened.appendShared(column, second, later, clRed, Placement::byX);
+    fullOwn.append(later, later, clRed, Placement::byX);
+    shortOwn.append(later, later, clRed, Placement::byX);
+    EXPECT_TRUE(full.sharesX(*column));
+    EXPECT_FALSE(shortened.sharesX(*column));
+    expectSameStore(full, fullOwn);
+    expectSameStore(shortened, shortOwn);
+}
+
+// X that goes back (or NaN in it) is placed as always: each store then sorts its own copy.
+TEST(PointStore, ColumnsOutOfOrderAreCopiedAndPlaced) {
+    struct Row {
+        const char* name;
+        std::vector<double> first, second;
+        Placement placement;
+        bool shares;
+    };
+    const std::vector<Row> rows = {
+        {"a falling batch", {3, 2, 1}, {4, 5}, Placement::byX, false},
+        {"a later batch below the last X", {1, 5}, {2, 6}, Placement::byX, false},
+        {"NaN in X, then a lower X", {1, kNaN, 0}, {-1}, Placement::byX, false},
+        {"NaN that goes last", {1, 2, kNaN}, {3, 4}, Placement::byX, true},
+        {"no order kept", {3, 2, 1}, {0}, Placement::atEnd, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SharedColumn::Ref column = SharedColumn::make();
+        PointStore shared, own;
+        for (const std::vector<double>* xs : {&row.first, &row.second}) {
+            const SharedColumn::Appended lines = column->append(*xs);
+            shared.appendShared(column, lines, *xs, clRed, row.placement);
+            own.append(*xs, *xs, clRed, row.placement);
+        }
+        EXPECT_EQ(shared.sharesX(*column), row.shares);
+        expectSameStore(shared, own);
+    }
+}
+
+// The small store keeps only its arrays and one colour: its first point, its growth past kSmall
+// (where bounds and index begin), a second colour, clearing and reserving give what they always
+// gave.
+TEST(PointStore, SmallStoresAnswerAsLargeOnes) {
+    PointStore s;
+    EXPECT_EQ(s.xBounds(), std::nullopt);
+    EXPECT_TRUE(s.colorRuns().empty());
+    EXPECT_EQ(s.extremes(0, 1), std::nullopt);
+    s.add(2, -1, clRed, Placement::byX);
+    EXPECT_EQ(s.xBounds(), (PointStore::Bounds{2, 2}));
+    EXPECT_EQ(s.yBounds(), (PointStore::Bounds{-1, -1}));
+    EXPECT_EQ(s.colorAt(0), clRed);
+    ASSERT_EQ(s.colorRuns().size(), 1u);
+    EXPECT_EQ(s.colorRuns()[0], (PointStore::ColorRun{0, clRed}));
+    EXPECT_EQ(s.extremes(0, 1), (MinMaxIndex::Extremes{0, 0}));
+
+    std::vector<Point> want = {{2, -1, clRed}};
+    for (int i = 0; i < 3 * static_cast<int>(PointStore::kSmall); ++i) {
+        const double x = static_cast<double>((i * 7) % 40), y = i % 3 == 0 ? kNaN : i % 11;
+        const TColor c = i < 40 ? clRed : clBlue;
+        s.add(x, y, c, Placement::byX);
+        placeLiterally(want, {x, y, c});
+        expectSamePoints(s, want);
+    }
+
+    s.clear();
+    s.reserve(10);
+    EXPECT_TRUE(s.empty());
+    s.add(1, 2, clBlue, Placement::byX);
+    s.reserve(3);
+    s.reserve(100);
+    expectSamePoints(s, {{1, 2, clBlue}});
+    EXPECT_EQ(s.xBounds(), (PointStore::Bounds{1, 1}));
+}
+
+// Arrays past kMappedBytes move to pages of their own and grow there: the values stay.
+TEST(PointStore, LargeArraysKeepTheirValuesAsTheyGrow) {
+    const std::size_t n = 3 * kMappedBytes / sizeof(double) / 1000 * 1000;
+    PointStore s;
+    const SharedColumn::Ref column = SharedColumn::make();
+    PointStore shared;
+    std::vector<double> xs(1000), ys(1000);
+    for (std::size_t at = 0; at < n; at += xs.size()) {
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            xs[i] = static_cast<double>(at + i), ys[i] = static_cast<double>((at + i) % 1001);
+        s.append(xs, ys, clRed, Placement::byX);
+        shared.appendShared(column, column->append(xs), ys, clRed, Placement::byX);
+    }
+    ASSERT_EQ(s.size(), n);
+    for (std::size_t i = 0; i < n; i += 997) {
+        ASSERT_EQ(s.xs()[i], static_cast<double>(i));
+        ASSERT_EQ(s.ys()[i], static_cast<double>(i % 1001));
+        ASSERT_EQ(shared.xs()[i], static_cast<double>(i));
+    }
+    EXPECT_EQ(s.yBounds(), (PointStore::Bounds{0, 1000}));
+    EXPECT_EQ(shared.extremes(0, n), s.extremes(0, n));
 }

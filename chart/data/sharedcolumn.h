@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "chart/data/valuesummary.h"
+
+// X values that the point stores of several series read at once, each store the first so many of
+// them (a series may lack the last line's point). The column is only ever appended to, so what a
+// store has taken from it never changes; a store that is changed on its own copies its part first.
+// Counted references keep it; not for use from several threads.
+class SharedColumn {
+  public:
+    class Ref {
+      public:
+        Ref() = default;
+        Ref(const Ref& other) : column_(other.column_) { retain(); }
+        Ref& operator=(Ref other) noexcept {
+            std::swap(column_, other.column_);
+            return *this;
+        }
+        ~Ref() { reset(); }
+        void reset() noexcept;
+        SharedColumn* get() const { return column_; }
+        SharedColumn& operator*() const { return *column_; }
+        SharedColumn* operator->() const { return column_; }
+        explicit operator bool() const { return column_ != nullptr; }
+
+      private:
+        friend class SharedColumn;
+        explicit Ref(SharedColumn* column) : column_(column) { retain(); }
+        void retain() {
+            if (column_)
+                ++column_->refs_;
+        }
+        SharedColumn* column_ = nullptr;
+    };
+
+    // The lines one append added, as each store that takes them needs to know: where they start,
+    // how many, whether each X goes after the one before it (none below it, the first not below
+    // the column's last before them) and what X's values are.
+    struct Appended {
+        std::size_t from = 0, count = 0;
+        bool ascending = true;
+        ValueSummary summary;
+    };
+
+    static Ref make();
+    SharedColumn(const SharedColumn&) = delete;
+    SharedColumn& operator=(const SharedColumn&) = delete;
+    ~SharedColumn();
+
+    std::size_t size() const { return size_; }
+    std::span<const double> values() const { return {values_, size_}; }
+    Appended append(std::span<const double> xs);
+    // Room for `n` values in all.
+    void reserve(std::size_t n);
+
+  private:
+    SharedColumn() = default;
+    double* values_ = nullptr;
+    std::size_t size_ = 0, capacity_ = 0, refs_ = 0;
+};
