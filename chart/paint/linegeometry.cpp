@@ -35,16 +35,22 @@ class RunBuilder {
     // The line goes on to point i.
     void vertex(std::size_t i) {
         const PixelPoint p = device(i);
+        const bool in = inside(p);
         if (hasPrevious_) {
-            if (const auto s = clipSegment(
-                    previous_, p, {clip_.left(), clip_.top(), clip_.right(), clip_.bottom()})) {
+            if (in && previousInside_ && joined_ && polyline()) {
+                // Most of a line of few points: its polyline goes on, ending where this segment
+                // starts, which is what clipping would give.
+                out_.polylines.back().append(
+                    QPointF(static_cast<double>(p.x), static_cast<double>(p.y)));
+            } else if (const auto s = clipSegment(
+                           previous_, p,
+                           {clip_.left(), clip_.top(), clip_.right(), clip_.bottom()})) {
                 segment(QPointF(s->from.x, s->from.y), QPointF(s->to.x, s->to.y));
             } else {
                 joined_ = false;
             }
         }
-        previous_ = p;
-        hasPrevious_ = true;
+        moveTo(p, in);
     }
 
     // The points [first, last) of one device column, from the previous vertex on.
@@ -64,7 +70,8 @@ class RunBuilder {
             if (thin()) {
                 vertex(last - 1);
             } else {
-                previous_ = device(last - 1);
+                const PixelPoint p = device(last - 1);
+                moveTo(p, inside(p));
                 joined_ = false;
             }
             return;
@@ -79,13 +86,25 @@ class RunBuilder {
 
   private:
     bool thin() const { return penDevice_ <= 1; }
+    // Segments go into polylines, not into spans.
+    bool polyline() const { return thin() || stroked_; }
+
+    bool inside(const PixelPoint& p) const {
+        return p.x >= clip_.left() && p.x <= clip_.right() && p.y >= clip_.top() &&
+               p.y <= clip_.bottom();
+    }
+    void moveTo(const PixelPoint& p, bool in) {
+        previous_ = p;
+        previousInside_ = in;
+        hasPrevious_ = true;
+    }
 
     // A line of a few points, or a thin one: consecutive segments make one polyline, which sets
     // the pixel where two of them meet once. A wide thinned one: the pixels whose centres lie
     // within half its width of the segment, which is what a polyline with round joins covers,
     // without the outline that is slow to fill where the line doubles back on itself.
     void segment(QPointF from, QPointF to) {
-        if (!thin() && !stroked_) {
+        if (!polyline()) {
             capsule(from, to);
         } else if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
             out_.polylines.back().append(to);
@@ -204,7 +223,8 @@ class RunBuilder {
     double penDevice_;
     PixelPoint previous_;
     bool hasPrevious_ = false;
-    bool joined_ = false;  // the last segment ends where the next one starts
+    bool previousInside_ = false;  // the previous vertex lies inside the clip
+    bool joined_ = false;          // the last segment ends where the next one starts
     bool stroked_ = false;
 };
 
