@@ -29,19 +29,26 @@ class RunBuilder {
         return (target_.mapping.toPixelF(points_.xs()[i], 0).x() + 0.5) * target_.dpr;
     }
 
-    // Every segment is stroked, as it comes: for lines of a few points.
-    void strokeAll() { stroked_ = true; }
+    // Every segment as it comes, for lines of a few points: stroked, unless the raster device
+    // fills a wide solid one's spans faster.
+    void everySegment() { stroked_ = !target_.raster || !target_.solid; }
 
     // The line goes on to point i.
     void vertex(std::size_t i) {
         const PixelPoint p = device(i);
         const bool in = inside(p);
         if (hasPrevious_) {
-            if (in && previousInside_ && joined_ && polyline()) {
-                // Most of a line of few points: its polyline goes on, ending where this segment
-                // starts, which is what clipping would give.
-                out_.polylines.back().append(
-                    QPointF(static_cast<double>(p.x), static_cast<double>(p.y)));
+            if (in && previousInside_) {
+                // Most segments of a line: as they are, which is what clipping would give; a
+                // polyline that ends where this one starts goes on.
+                const QPointF to(static_cast<double>(p.x), static_cast<double>(p.y));
+                if (joined_ && polyline()) {
+                    out_.polylines.back().append(to);
+                } else {
+                    segment(
+                        QPointF(static_cast<double>(previous_.x), static_cast<double>(previous_.y)),
+                        to);
+                }
             } else if (const auto s = clipSegment(
                            previous_, p,
                            {clip_.left(), clip_.top(), clip_.right(), clip_.bottom()})) {
@@ -199,7 +206,15 @@ class RunBuilder {
         }
     }
 
-    // Rows y0 to y1 of column x, inside the clip.
+    // Rows y0 to y1 of column x, inside the clip: whole numbers.
+    void addSpan(double x, double y0, double y1) {
+        y0 = std::max(y0, clipTop_);
+        y1 = std::min(y1, clipBottom_);
+        if (y0 > y1 || x < clipLeft_ || x > clipRight_)
+            return;
+        out_.spans.emplace_back(static_cast<int>(x), static_cast<int>(y0), 1,
+                                static_cast<int>(y1) - static_cast<int>(y0) + 1);
+    }
     void addSpan(long double x, long double y0, long double y1) {
         y0 = std::max<long double>(y0, clipTop_);
         y1 = std::min<long double>(y1, clipBottom_);
@@ -262,7 +277,7 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
     const double firstColumn = std::floor(clip.left()), lastColumn = std::floor(clip.right());
     // Fewer points than columns: every segment as it is.
     if (end - run.first <= static_cast<std::size_t>(4 * (lastColumn - firstColumn + 1))) {
-        b.strokeAll();
+        b.everySegment();
         for (std::size_t i = run.first; i < end; ++i)
             b.vertex(i);
         return;
