@@ -10,6 +10,9 @@ namespace {
 
 // A column whose points span at least this many device rows is filled as a span.
 constexpr double kSpanRows = 3;
+// A wide line's segment of few points across more device columns than this is stroked: its
+// pixel spans cost more than its outline.
+constexpr double kLongSegment = 32;
 
 // The positions of the lowest and highest Y in [first, last), all finite.
 MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std::size_t last) {
@@ -31,7 +34,10 @@ class RunBuilder {
 
     // Every segment as it comes, for lines of a few points: stroked, unless the raster device
     // fills a wide solid one's spans faster.
-    void everySegment() { stroked_ = !target_.raster || !target_.solid; }
+    void everySegment() {
+        everySegment_ = true;
+        stroked_ = !target_.raster || !target_.solid;
+    }
 
     // The line goes on to point i.
     void vertex(std::size_t i) {
@@ -106,12 +112,13 @@ class RunBuilder {
         hasPrevious_ = true;
     }
 
-    // A line of a few points, or a thin one: consecutive segments make one polyline, which sets
-    // the pixel where two of them meet once. A wide thinned one: the pixels whose centres lie
-    // within half its width of the segment, which is what a polyline with round joins covers,
-    // without the outline that is slow to fill where the line doubles back on itself.
+    // A thin line, or one to stroke: consecutive segments make one polyline, which sets the
+    // pixel where two of them meet once. A wide one: the pixels whose centres lie within half
+    // its width of the segment, which is what a polyline with round joins covers, without the
+    // outline that is slow to fill where the line doubles back on itself; but a long segment of
+    // few points is stroked still.
     void segment(QPointF from, QPointF to) {
-        if (!polyline()) {
+        if (!polyline() && !(everySegment_ && std::abs(to.x() - from.x()) > kLongSegment)) {
             capsule(from, to);
         } else if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
             out_.polylines.back().append(to);
@@ -122,47 +129,52 @@ class RunBuilder {
     }
 
     void capsule(QPointF a, QPointF b) {
-        const double h = penDevice_ / 2;
+        const double h = penDevice_ / 2, h2 = h * h;
         const double dx = b.x() - a.x(), dy = b.y() - a.y(), length2 = dx * dx + dy * dy;
-        const double length = std::sqrt(length2);
         const double x0 = std::ceil(std::min(a.x(), b.x()) - h - 0.5);
         const double x1 = std::floor(std::max(a.x(), b.x()) + h - 0.5);
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        // Along the segment, for a centre c in the column at u = c.x - a.x: 0 <= (c - a).d <=
+        // |d|^2 bounds y where d has a height, |(c - a) x d| <= h |d| where it has a width; both
+        // linear in u, so each column costs a few products.
+        const double alongSlope = dy != 0 ? -dx / dy : 0, alongSpan = dy != 0 ? length2 / dy : 0;
+        const double acrossSlope = dx != 0 ? dy / dx : 0;
+        const double acrossHalf = dx != 0 ? h * std::sqrt(length2) / std::abs(dx) : 0;
         for (double x = x0; x <= x1; ++x) {
             const double cx = x + 0.5;
-            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-            auto take = [&](double from, double to) {
-                lo = std::min(lo, from);
-                hi = std::max(hi, to);
-            };
-            for (QPointF p : {a, b}) {
-                const double d = cx - p.x();
-                if (std::abs(d) <= h) {
-                    const double r = std::sqrt(h * h - d * d);
-                    take(p.y() - r, p.y() + r);
-                }
+            double lo = kInf, hi = -kInf;
+            // The round ends.
+            const double da = cx - a.x(), db = cx - b.x();
+            if (std::abs(da) <= h) {
+                const double r = std::sqrt(h2 - da * da);
+                lo = a.y() - r;
+                hi = a.y() + r;
+            }
+            if (std::abs(db) <= h) {
+                const double r = std::sqrt(h2 - db * db);
+                lo = std::min(lo, b.y() - r);
+                hi = std::max(hi, b.y() + r);
             }
             if (length2 > 0) {
-                // Along the segment: 0 <= (c - a).d <= |d|^2 and |(c - a) x d| <= h |d|, both
-                // linear in the centre's y.
-                double from = -std::numeric_limits<double>::infinity(), to = -from;
-                auto within = [&](double k, double m, double lower, double upper) {
-                    // lower <= k + m y <= upper
-                    if (m == 0) {
-                        if (k < lower || k > upper)
-                            to = from - 1;
-                        return;
-                    }
-                    double y0 = (lower - k) / m, y1 = (upper - k) / m;
-                    if (y0 > y1)
-                        std::swap(y0, y1);
-                    from = std::max(from, y0);
-                    to = std::min(to, y1);
-                };
-                const double ax = cx - a.x();
-                within(ax * dx - a.y() * dy, dy, 0, length2);
-                within(ax * dy + a.y() * dx, -dx, -h * length, h * length);
-                if (from <= to)
-                    take(from, to);
+                double from = -kInf, to = kInf;
+                if (dy != 0) {
+                    const double y0 = a.y() + da * alongSlope, y1 = y0 + alongSpan;
+                    from = std::min(y0, y1);
+                    to = std::max(y0, y1);
+                } else if (da * dx < 0 || da * dx > length2) {
+                    to = -kInf;
+                }
+                if (dx != 0) {
+                    const double mid = a.y() + da * acrossSlope;
+                    from = std::max(from, mid - acrossHalf);
+                    to = std::min(to, mid + acrossHalf);
+                } else if (std::abs(da) > h) {
+                    to = -kInf;
+                }
+                if (from <= to) {
+                    lo = std::min(lo, from);
+                    hi = std::max(hi, to);
+                }
             }
             if (lo <= hi)
                 addSpan(x, std::ceil(lo - 0.5), std::floor(hi - 0.5));
@@ -241,6 +253,7 @@ class RunBuilder {
     bool previousInside_ = false;  // the previous vertex lies inside the clip
     bool joined_ = false;          // the last segment ends where the next one starts
     bool stroked_ = false;
+    bool everySegment_ = false;
 };
 
 // The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
