@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "chart/data/clipsegment.h"
 
@@ -119,7 +121,11 @@ class RunBuilder {
     // few points is stroked still.
     void segment(QPointF from, QPointF to) {
         if (!polyline() && !(everySegment_ && std::abs(to.x() - from.x()) > kLongSegment)) {
-            capsule(from, to);
+            // Where the last segment ended its round end covers this one's start already.
+            const bool startDone =
+                joined_ && capsuleEnd_ && *capsuleEnd_ == std::pair(from.x(), from.y());
+            capsule(from, to, !startDone);
+            capsuleEnd_ = std::pair(to.x(), to.y());
         } else if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
             out_.polylines.back().append(to);
         } else {
@@ -128,7 +134,7 @@ class RunBuilder {
         joined_ = true;
     }
 
-    void capsule(QPointF a, QPointF b) {
+    void capsule(QPointF a, QPointF b, bool startCap) {
         const double h = penDevice_ / 2, h2 = h * h;
         const double dx = b.x() - a.x(), dy = b.y() - a.y(), length2 = dx * dx + dy * dy;
         const double x0 = std::ceil(std::min(a.x(), b.x()) - h - 0.5);
@@ -145,7 +151,7 @@ class RunBuilder {
             double lo = kInf, hi = -kInf;
             // The round ends.
             const double da = cx - a.x(), db = cx - b.x();
-            if (std::abs(da) <= h) {
+            if (startCap && std::abs(da) <= h) {
                 const double r = std::sqrt(h2 - da * da);
                 lo = a.y() - r;
                 hi = a.y() + r;
@@ -254,6 +260,7 @@ class RunBuilder {
     bool joined_ = false;          // the last segment ends where the next one starts
     bool stroked_ = false;
     bool everySegment_ = false;
+    std::optional<std::pair<double, double>> capsuleEnd_;  // where the last round end lies
 };
 
 // The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
