@@ -1,7 +1,10 @@
 #include "chart/paint/chartpainter.h"
 
 #include <QStaticText>
+#include <span>
+#include <vector>
 
+#include "chart/paint/alikelines.h"
 #include "chart/paint/chartqt.h"
 #include "chart/paint/charttexts.h"
 #include "chart/paint/paintersaver.h"
@@ -12,17 +15,33 @@ namespace {
 // A hidden series' legend row: grey shows on a light and on a dark panel alike.
 constexpr TColor kHiddenColor = clGray;
 
-// The text centred in its box, turned about the box's centre.
+// Texts of one font, each centred in its box and turned about the box's centre. The font and the
+// colour are set once and each text is placed by the painter's transform alone: saving and
+// restoring the painter's whole state for each costs more than drawing the text.
+void paintTexts(QPainter& p, ChartTexts& texts, std::span<const PlacedText> placed,
+                const TChartFont& font) {
+    FontTexts* f = nullptr;
+    const QTransform base = p.transform();
+    for (const PlacedText& t : placed) {
+        if (t.text.isEmpty())
+            continue;
+        if (!f) {
+            f = &texts.of(font);
+            p.setFont(f->font());
+            p.setPen(toQColor(font.Color));
+        }
+        QTransform at = base;
+        at.translate(t.box.center().x(), t.box.center().y());
+        at.rotate(-t.angle);
+        p.setTransform(at);
+        p.drawStaticText(QPointF(-f->width(t.text) / 2, -f->height() / 2),
+                         f->laidOut(t.text, t.angle));
+    }
+    if (f)
+        p.setTransform(base);
+}
 void paintText(QPainter& p, ChartTexts& texts, const PlacedText& t, const TChartFont& font) {
-    if (t.text.isEmpty())
-        return;
-    PainterSaver saver(p);
-    FontTexts& f = texts.of(font);
-    p.setFont(f.font());
-    p.setPen(toQColor(font.Color));
-    p.translate(t.box.center());
-    p.rotate(-t.angle);
-    p.drawStaticText(QPointF(-f.width(t.text) / 2, -f.height() / 2), f.laidOut(t.text, t.angle));
+    paintTexts(p, texts, std::span(&t, 1), font);
 }
 
 // Pixel-centred lines: see kPixelCentre.
@@ -37,15 +56,17 @@ void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot) {
     const TChartPen& grid = axis.settings.Grid;
     if (!grid.Visible)
         return;
-    p.setPen(toQPen(grid));
+    std::vector<QLine> lines;
+    lines.reserve(axis.tickPixels.size());
     for (double at : axis.tickPixels) {
         const int i = qRound(at);
         if (axis.vertical) {
-            drawLine(p, plot.left(), i, plot.right(), i);
+            lines.emplace_back(plot.left(), i, plot.right(), i);
         } else {
-            drawLine(p, i, plot.top(), i, plot.bottom());
+            lines.emplace_back(i, plot.top(), i, plot.bottom());
         }
     }
+    drawAlikeLines(p, toQPen(grid), lines);
 }
 
 // `length` pixels of tick from the axis line towards `direction` (+1 or -1 across the axis).
@@ -75,8 +96,7 @@ void paintAxis(QPainter& p, ChartTexts& texts, const AxisLayout& axis) {
         p.setPen(toQPen(s.Axis));
         drawLine(p, axis.line);
     }
-    for (const PlacedText& t : axis.labels)
-        paintText(p, texts, t, s.LabelsFont);
+    paintTexts(p, texts, axis.labels, s.LabelsFont);
     paintText(p, texts, axis.scale, s.LabelsFont);
     paintText(p, texts, axis.title, s.Title.Font);
 }
@@ -115,8 +135,7 @@ void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
     PainterSaver saver(p);
     p.setClipRect(l.bounds, Qt::IntersectClip);  // labels and text wider than a tiny chart
     p.fillRect(l.bounds, toQColor(look.Color));
-    for (const PlacedText& t : l.titleLines)
-        paintText(p, texts, t, look.Title.Font);
+    paintTexts(p, texts, l.titleLines, look.Title.Font);
     paintLegend(p, texts, look, l);
     if (l.plot.isEmpty())
         return;

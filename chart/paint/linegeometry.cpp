@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "chart/data/clipsegment.h"
 
@@ -10,6 +12,9 @@ namespace {
 
 // A column whose points span at least this many device rows is filled as a span.
 constexpr double kSpanRows = 3;
+// A wide line's segment of few points across more device columns than this is stroked: its
+// pixel spans cost more than its outline.
+constexpr double kLongSegment = 32;
 
 // The positions of the lowest and highest Y in [first, last), all finite.
 MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std::size_t last) {
@@ -29,22 +34,38 @@ class RunBuilder {
         return (target_.mapping.toPixelF(points_.xs()[i], 0).x() + 0.5) * target_.dpr;
     }
 
-    // Every segment is stroked, as it comes: for lines of a few points.
-    void strokeAll() { stroked_ = true; }
+    // Every segment as it comes, for lines of a few points: stroked, unless the raster device
+    // fills a wide solid one's spans faster.
+    void everySegment() {
+        everySegment_ = true;
+        stroked_ = !target_.raster || !target_.solid;
+    }
 
     // The line goes on to point i.
     void vertex(std::size_t i) {
         const PixelPoint p = device(i);
+        const bool in = inside(p);
         if (hasPrevious_) {
-            if (const auto s = clipSegment(
-                    previous_, p, {clip_.left(), clip_.top(), clip_.right(), clip_.bottom()})) {
+            if (in && previousInside_) {
+                // Most segments of a line: as they are, which is what clipping would give; a
+                // polyline that ends where this one starts goes on.
+                const QPointF to(static_cast<double>(p.x), static_cast<double>(p.y));
+                if (joined_ && polyline()) {
+                    out_.polylines.back().append(to);
+                } else {
+                    segment(
+                        QPointF(static_cast<double>(previous_.x), static_cast<double>(previous_.y)),
+                        to);
+                }
+            } else if (const auto s = clipSegment(
+                           previous_, p,
+                           {clip_.left(), clip_.top(), clip_.right(), clip_.bottom()})) {
                 segment(QPointF(s->from.x, s->from.y), QPointF(s->to.x, s->to.y));
             } else {
                 joined_ = false;
             }
         }
-        previous_ = p;
-        hasPrevious_ = true;
+        moveTo(p, in);
     }
 
     // The points [first, last) of one device column, from the previous vertex on.
@@ -64,7 +85,8 @@ class RunBuilder {
             if (thin()) {
                 vertex(last - 1);
             } else {
-                previous_ = device(last - 1);
+                const PixelPoint p = device(last - 1);
+                moveTo(p, inside(p));
                 joined_ = false;
             }
             return;
@@ -79,14 +101,31 @@ class RunBuilder {
 
   private:
     bool thin() const { return penDevice_ <= 1; }
+    // Segments go into polylines, not into spans.
+    bool polyline() const { return thin() || stroked_; }
 
-    // A line of a few points, or a thin one: consecutive segments make one polyline, which sets
-    // the pixel where two of them meet once. A wide thinned one: the pixels whose centres lie
-    // within half its width of the segment, which is what a polyline with round joins covers,
-    // without the outline that is slow to fill where the line doubles back on itself.
+    bool inside(const PixelPoint& p) const {
+        return p.x >= clip_.left() && p.x <= clip_.right() && p.y >= clip_.top() &&
+               p.y <= clip_.bottom();
+    }
+    void moveTo(const PixelPoint& p, bool in) {
+        previous_ = p;
+        previousInside_ = in;
+        hasPrevious_ = true;
+    }
+
+    // A thin line, or one to stroke: consecutive segments make one polyline, which sets the
+    // pixel where two of them meet once. A wide one: the pixels whose centres lie within half
+    // its width of the segment, which is what a polyline with round joins covers, without the
+    // outline that is slow to fill where the line doubles back on itself; but a long segment of
+    // few points is stroked still.
     void segment(QPointF from, QPointF to) {
-        if (!thin() && !stroked_) {
-            capsule(from, to);
+        if (!polyline() && !(everySegment_ && std::abs(to.x() - from.x()) > kLongSegment)) {
+            // Where the last segment ended its round end covers this one's start already.
+            const bool startDone =
+                joined_ && capsuleEnd_ && *capsuleEnd_ == std::pair(from.x(), from.y());
+            capsule(from, to, !startDone);
+            capsuleEnd_ = std::pair(to.x(), to.y());
         } else if (joined_ && !out_.polylines.empty() && out_.polylines.back().back() == from) {
             out_.polylines.back().append(to);
         } else {
@@ -95,48 +134,53 @@ class RunBuilder {
         joined_ = true;
     }
 
-    void capsule(QPointF a, QPointF b) {
-        const double h = penDevice_ / 2;
+    void capsule(QPointF a, QPointF b, bool startCap) {
+        const double h = penDevice_ / 2, h2 = h * h;
         const double dx = b.x() - a.x(), dy = b.y() - a.y(), length2 = dx * dx + dy * dy;
-        const double length = std::sqrt(length2);
         const double x0 = std::ceil(std::min(a.x(), b.x()) - h - 0.5);
         const double x1 = std::floor(std::max(a.x(), b.x()) + h - 0.5);
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        // Along the segment, for a centre c in the column at u = c.x - a.x: 0 <= (c - a).d <=
+        // |d|^2 bounds y where d has a height, |(c - a) x d| <= h |d| where it has a width; both
+        // linear in u, so each column costs a few products.
+        const double alongSlope = dy != 0 ? -dx / dy : 0, alongSpan = dy != 0 ? length2 / dy : 0;
+        const double acrossSlope = dx != 0 ? dy / dx : 0;
+        const double acrossHalf = dx != 0 ? h * std::sqrt(length2) / std::abs(dx) : 0;
         for (double x = x0; x <= x1; ++x) {
             const double cx = x + 0.5;
-            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-            auto take = [&](double from, double to) {
-                lo = std::min(lo, from);
-                hi = std::max(hi, to);
-            };
-            for (QPointF p : {a, b}) {
-                const double d = cx - p.x();
-                if (std::abs(d) <= h) {
-                    const double r = std::sqrt(h * h - d * d);
-                    take(p.y() - r, p.y() + r);
-                }
+            double lo = kInf, hi = -kInf;
+            // The round ends.
+            const double da = cx - a.x(), db = cx - b.x();
+            if (startCap && std::abs(da) <= h) {
+                const double r = std::sqrt(h2 - da * da);
+                lo = a.y() - r;
+                hi = a.y() + r;
+            }
+            if (std::abs(db) <= h) {
+                const double r = std::sqrt(h2 - db * db);
+                lo = std::min(lo, b.y() - r);
+                hi = std::max(hi, b.y() + r);
             }
             if (length2 > 0) {
-                // Along the segment: 0 <= (c - a).d <= |d|^2 and |(c - a) x d| <= h |d|, both
-                // linear in the centre's y.
-                double from = -std::numeric_limits<double>::infinity(), to = -from;
-                auto within = [&](double k, double m, double lower, double upper) {
-                    // lower <= k + m y <= upper
-                    if (m == 0) {
-                        if (k < lower || k > upper)
-                            to = from - 1;
-                        return;
-                    }
-                    double y0 = (lower - k) / m, y1 = (upper - k) / m;
-                    if (y0 > y1)
-                        std::swap(y0, y1);
-                    from = std::max(from, y0);
-                    to = std::min(to, y1);
-                };
-                const double ax = cx - a.x();
-                within(ax * dx - a.y() * dy, dy, 0, length2);
-                within(ax * dy + a.y() * dx, -dx, -h * length, h * length);
-                if (from <= to)
-                    take(from, to);
+                double from = -kInf, to = kInf;
+                if (dy != 0) {
+                    const double y0 = a.y() + da * alongSlope, y1 = y0 + alongSpan;
+                    from = std::min(y0, y1);
+                    to = std::max(y0, y1);
+                } else if (da * dx < 0 || da * dx > length2) {
+                    to = -kInf;
+                }
+                if (dx != 0) {
+                    const double mid = a.y() + da * acrossSlope;
+                    from = std::max(from, mid - acrossHalf);
+                    to = std::min(to, mid + acrossHalf);
+                } else if (std::abs(da) > h) {
+                    to = -kInf;
+                }
+                if (from <= to) {
+                    lo = std::min(lo, from);
+                    hi = std::max(hi, to);
+                }
             }
             if (lo <= hi)
                 addSpan(x, std::ceil(lo - 0.5), std::floor(hi - 0.5));
@@ -180,7 +224,15 @@ class RunBuilder {
         }
     }
 
-    // Rows y0 to y1 of column x, inside the clip.
+    // Rows y0 to y1 of column x, inside the clip: whole numbers.
+    void addSpan(double x, double y0, double y1) {
+        y0 = std::max(y0, clipTop_);
+        y1 = std::min(y1, clipBottom_);
+        if (y0 > y1 || x < clipLeft_ || x > clipRight_)
+            return;
+        out_.spans.emplace_back(static_cast<int>(x), static_cast<int>(y0), 1,
+                                static_cast<int>(y1) - static_cast<int>(y0) + 1);
+    }
     void addSpan(long double x, long double y0, long double y1) {
         y0 = std::max<long double>(y0, clipTop_);
         y1 = std::min<long double>(y1, clipBottom_);
@@ -204,8 +256,11 @@ class RunBuilder {
     double penDevice_;
     PixelPoint previous_;
     bool hasPrevious_ = false;
-    bool joined_ = false;  // the last segment ends where the next one starts
+    bool previousInside_ = false;  // the previous vertex lies inside the clip
+    bool joined_ = false;          // the last segment ends where the next one starts
     bool stroked_ = false;
+    bool everySegment_ = false;
+    std::optional<std::pair<double, double>> capsuleEnd_;  // where the last round end lies
 };
 
 // The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
@@ -242,7 +297,7 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
     const double firstColumn = std::floor(clip.left()), lastColumn = std::floor(clip.right());
     // Fewer points than columns: every segment as it is.
     if (end - run.first <= static_cast<std::size_t>(4 * (lastColumn - firstColumn + 1))) {
-        b.strokeAll();
+        b.everySegment();
         for (std::size_t i = run.first; i < end; ++i)
             b.vertex(i);
         return;

@@ -34,6 +34,9 @@ struct LineTarget {
     // Lines end at the plot's edges, for a device that keeps no clip; else a pen's width beyond,
     // where the painter's clip cuts them.
     bool cutAtPlot = false;
+    // A raster device, on which a wide solid line of few points is filled as its segments' pixel
+    // spans too: the engine fills those many times faster than it fills the stroked outline.
+    bool raster = false;
 };
 
 // Consecutive points [first, last] (indices) whose segments share one colour, all finite.
@@ -49,6 +52,7 @@ struct PointRun {
 // and visits every height between its lowest and highest. A column whose points span several rows
 // becomes a filled span of the pen's width, which is what a dense back-and-forth line fills; a
 // wide pen's segments become the pixel spans of round-ended segments. A run of fewer points than
-// about four per column keeps every segment.
+// about four per column keeps every segment: as polylines to stroke, or, wide and solid on a
+// raster device, as the pixel spans of its round-ended segments.
 LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
                                const LineTarget& target);

@@ -57,13 +57,14 @@ std::vector<PointRun> finiteRunsOf(const SceneSeries& series) {
     return runs;
 }
 
-LineGeometry lineGeometry(const SceneSeries& series, const ChartMapping& mapping, qreal dpr,
-                          bool cutAtPlot) {
+LineGeometry lineGeometry(const SceneSeries& series, const ChartMapping& mapping,
+                          const LineDevice& device) {
     const LineTarget target{.mapping = mapping,
-                            .dpr = dpr,
+                            .dpr = device.dpr,
                             .penWidth = series.pen.Width,
                             .solid = series.pen.Style == Qt::SolidLine,
-                            .cutAtPlot = cutAtPlot};
+                            .cutAtPlot = device.cutAtPlot,
+                            .raster = device.raster};
     return buildLineGeometry(*series.points, lineRuns(series), target);
 }
 
@@ -81,12 +82,12 @@ std::vector<PointRun> lineRuns(const SceneSeries& series) {
 }
 
 const LineGeometry& SeriesLineCache::geometry(const SceneSeries& series,
-                                              const ChartMapping& mapping, qreal dpr,
-                                              bool cutAtPlot) {
-    const Key key{mapping.xRange(), mapping.yRange(), mapping.plot(), dpr,
-                  cutAtPlot,        series.pen,       series.color,   series.points->version()};
+                                              const ChartMapping& mapping,
+                                              const LineDevice& device) {
+    const Key key{mapping.xRange(), mapping.yRange(), mapping.plot(),          device,
+                  series.pen,       series.color,     series.points->version()};
     if (key_ != key) {
-        geometry_ = lineGeometry(series, mapping, dpr, cutAtPlot);
+        geometry_ = lineGeometry(series, mapping, device);
         key_ = key;
     }
     return geometry_;
@@ -98,13 +99,14 @@ void paintSeries(QPainter& painter, const SceneSeries& series, const ChartMappin
     if (!pen.Visible || series.points->size() < 2 || plot.isEmpty())
         return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QPaintEngine* engine = painter.paintEngine();
     // Qt's SVG generator writes no clip path for a clip rectangle.
-    const bool cutAtPlot =
-        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::SVG;
+    const LineDevice device{.dpr = dpr,
+                            .cutAtPlot = engine && engine->type() == QPaintEngine::SVG,
+                            .raster = engine && engine->type() == QPaintEngine::Raster};
     LineGeometry uncached;
-    const LineGeometry& g = series.cache
-                                ? series.cache->geometry(series, mapping, dpr, cutAtPlot)
-                                : (uncached = lineGeometry(series, mapping, dpr, cutAtPlot));
+    const LineGeometry& g = series.cache ? series.cache->geometry(series, mapping, device)
+                                         : (uncached = lineGeometry(series, mapping, device));
     PainterSaver saver(painter);
     painter.setClipRect(plot, Qt::IntersectClip);
     painter.scale(1 / dpr, 1 / dpr);  // the geometry is in device pixels

@@ -16,19 +16,26 @@
 // infinite coordinate ends one run and leaves a gap; a point alone between gaps draws nothing.
 std::vector<PointRun> lineRuns(const SceneSeries& series);
 
+// What of the painter's device a line's geometry depends on (see LineTarget).
+struct LineDevice {
+    qreal dpr = 1;
+    bool cutAtPlot = false;
+    bool raster = false;
+    bool operator==(const LineDevice&) const = default;
+};
+
 // The geometry of a series' line in the last view it was drawn in, kept until the view, the
-// device's pixel density, the pen or the points change: a window expose draws it again as it is.
+// device, the pen or the points change: a window expose draws it again as it is.
 class SeriesLineCache {
   public:
-    const LineGeometry& geometry(const SceneSeries& series, const ChartMapping& mapping, qreal dpr,
-                                 bool cutAtPlot);
+    const LineGeometry& geometry(const SceneSeries& series, const ChartMapping& mapping,
+                                 const LineDevice& device);
 
   private:
     struct Key {
         AxisRange x, y;
         QRect plot;
-        qreal dpr;
-        bool cutAtPlot;
+        LineDevice device;
         TChartPen pen;
         TColor color;
         std::uint64_t version;
