@@ -71,6 +71,7 @@ class Cursor {
         return e;
     }
     bool atDigit() const { return p_ != end_ && isDigit(*p_); }
+    std::size_t taken() const { return std::size_t(p_ - begin_); }
     void skipSpaces() {
         while (p_ != end_ && *p_ == ' ') {
             ++p_;
@@ -83,12 +84,9 @@ class Cursor {
     const char* const end_;
 };
 
-}  // namespace
-
-ScanResult scanNumber(std::string_view text, char decimalSeparator) {
+// Sign, digits, separator, digits, exponent: the grammar between the spaces.
+ScanResult scanParts(Cursor& in, char decimalSeparator) {
     ScanResult r;
-    Cursor in(text);
-    in.skipSpaces();
     if (in.take('-')) {
         r.number.negative = true;
     } else {
@@ -115,10 +113,29 @@ ScanResult scanNumber(std::string_view text, char decimalSeparator) {
         }
         r.number.exponent = negative ? -e : e;
     }
+    return r;
+}
+
+}  // namespace
+
+ScanResult scanNumber(std::string_view text, char decimalSeparator) {
+    Cursor in(text);
+    in.skipSpaces();
+    ScanResult r = scanParts(in, decimalSeparator);
+    if (r.failure != ScanFailure::None) {
+        return r;
+    }
     in.skipSpaces();
     if (!in.atEnd()) {
         r.failure = ScanFailure::TrailingCharacters;
     }
+    return r;
+}
+
+ScanResult scanLeadingNumber(std::string_view text, char decimalSeparator, std::size_t& length) {
+    Cursor in(text);
+    const ScanResult r = scanParts(in, decimalSeparator);
+    length = in.taken();
     return r;
 }
 
