@@ -84,21 +84,31 @@ std::string_view takeValue(std::string_view& rest) {
     return value;
 }
 
-std::size_t lineEnd(std::string_view text, std::size_t from) {
+namespace {
+
+// The first CR or LF at or after `from`, and with `nul` the first NUL too; text.size() when
+// there is none. Eight bytes at a time.
+std::size_t firstBreak(std::string_view text, std::size_t from, bool nul) {
     static_assert(std::endian::native == std::endian::little);
     std::size_t i = from;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t v;
         std::memcpy(&v, text.data() + i, sizeof v);
         const std::uint64_t found =
-            zeroBytes(v) | zeroBytes(v ^ (ones * '\r')) | zeroBytes(v ^ (ones * '\n'));
+            (nul ? zeroBytes(v) : 0) | zeroBytes(v ^ (ones * '\r')) | zeroBytes(v ^ (ones * '\n'));
         if (found != 0)
             return i + std::countr_zero(found) / 8;
     }
     for (; i < text.size(); ++i)
-        if (text[i] == '\0' || text[i] == '\r' || text[i] == '\n')
+        if ((nul && text[i] == '\0') || text[i] == '\r' || text[i] == '\n')
             return i;
     return text.size();
+}
+
+}  // namespace
+
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+    return firstBreak(text, from, true);
 }
 
 std::size_t lineStartFrom(std::string_view text, std::size_t from) {
@@ -106,13 +116,12 @@ std::size_t lineStartFrom(std::string_view text, std::size_t from) {
         return from;
     if (from > 0 && from < text.size() && text[from - 1] == '\r' && text[from] != '\n')
         return from;
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (text[i] == '\n')
-            return i + 1;
-        if (text[i] == '\r')
-            return i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
-    }
-    return text.size();
+    const std::size_t i = firstBreak(text, std::min(from, text.size()), false);
+    if (i == text.size())
+        return i;
+    if (text[i] == '\n')
+        return i + 1;
+    return i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
 }
 
 int seriesCount(std::string_view firstLine) {

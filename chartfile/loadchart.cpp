@@ -129,7 +129,7 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     LineColumns joined;
     return appendAhead(
         [&](int slot) {
-            takeApart(file->next(), windows[slot]);
+            takeApart(nextWindow(*file, pool), windows[slot]);
             return !windows[slot].pieces().empty();
         },
         [&](int slot) { appendWindow(sink, windows[slot], joined); }, progress, shared,

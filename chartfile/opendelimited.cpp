@@ -106,7 +106,7 @@ std::optional<DelimitedRead> readAll(const std::string& fileName, ColumnSink& si
     reserveColumns(sink, windows[0], file.fileSize());
     const bool finished = appendAhead(
         [&](int slot) {
-            takeApart(file.next(), windows[slot]);
+            takeApart(nextWindow(file, pool), windows[slot]);
             return windows[slot].count != 0;
         },
         [&](int slot) { appendInOrder(sink, windows[slot], read, fileName); }, progress, shared,

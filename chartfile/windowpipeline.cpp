@@ -72,6 +72,13 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
     return waitAhead(opening, progress, shared, noSize ? 0 : static_cast<std::size_t>(named));
 }
 
+std::string_view nextWindow(TextWindows& file, WorkerPool& pool) {
+    return file.next(std::numeric_limits<std::size_t>::max(),
+                     [&pool](std::size_t count, const std::function<void(std::size_t)>& work) {
+                         parallelFor(count, pool, work);
+                     });
+}
+
 bool appendAhead(const std::function<bool(int)>& readNext, const std::function<void(int)>& append,
                  LoadProgress* progress, TakingApart& shared, std::size_t total) {
     for (int now = 0;; now ^= 1) {

@@ -62,6 +62,9 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
                TakingApart& shared,
                std::size_t longestFirstLine = std::numeric_limits<std::size_t>::max());
 
+// The next window of the file, its bytes read in slices side by side on the pool's threads.
+std::string_view nextWindow(TextWindows& file, WorkerPool& pool);
+
 // Appends window after window in file order. Window slot 0 holds the first, taken apart already;
 // readNext(slot) reads the next window into the other slot and takes it apart, on a thread of
 // its own while append(slot) appends the one before, and says whether it held anything. False
