@@ -37,7 +37,8 @@ TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes, s
       fd_(openForReading(fileName, stop)),
       fileSize_(fileSizeOf(fd_)),
       windowBytes_(std::max<std::size_t>(std::min(windowBytes, fileSize_ + 1), 1)),
-      buffer_(windowBytes_),
+      // The first read fills the window, or for a small file the whole of it.
+      buffer_(windowBytes_, true),
       stop_(std::move(stop)) {}
 
 TextWindows::Read TextWindows::readMore(std::size_t filled, std::size_t want,
