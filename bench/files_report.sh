@@ -9,13 +9,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 shapes=(1000000x3 100000x30 20x10000)
-"$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3 1000000x3csv
+"$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3 1000000x3csv 20000000x3 \
+  20000000x3csv
 # Local times in a zone with summer time, and the same instants as numbers.
 TZ=Europe/Berlin "$build/bench/make_chart_files" "$work" 1000000x3times 1000000x3seconds
 
 # Wall-clock medians of three, the programs' own benchmarks first, then the Python peers.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
-  --benchmark_filter='-BM_(load_file_progress|open_time_csv|open_seconds_csv|follow_frame)' \
+  --benchmark_filter='-BM_(load_file_progress|open_time_csv|open_seconds_csv|follow_frame)|/20000000/' \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null 2>&1
 # Load with and without its progress: a goal of 3 % needs more repetitions, interleaved so that
@@ -37,6 +38,14 @@ TZ=Europe/Berlin VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/ben
   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/times.json" --benchmark_out_format=json >/dev/null 2>&1
+# The 1.26 GB file: Load and Open against all cores converting the same text and storing nothing,
+# on four threads and on all, and Load into no series; interleaved, as the machine's load moves.
+VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_filter='/20000000/3/([04]/)?real' \
+  --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/big.json" --benchmark_out_format=json >/dev/null 2>&1
+rm -f "$work/load-20000000x3.txt" "$work/open-20000000x3.csv"
 # Following a logger of 100,000 lines a second, in a process of its own for its peak memory.
 TZ=Europe/Berlin QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
   --benchmark_filter='^BM_follow_frame/' \
@@ -78,6 +87,7 @@ bench = medians("bench.json")
 progress = medians("progress.json")
 opened = medians("open.json")
 times = medians("times.json")
+big = medians("big.json")
 follow = next((b for b in json.load(open(os.path.join(work, "follow.json")))["benchmarks"]
                if b["run_name"].startswith("BM_follow_frame/")), {})
 peers = {}
@@ -120,6 +130,28 @@ for shape in ("1000000x3", "100000x30", "20x10000"):
         lambda a, b: b / a, ">= 2.5")
     row(f"Load {shape}", load, "numpy.loadtxt", peers.get(("numpy_loadtxt", shape)),
         lambda a, b: b / a, "-")
+# What Load spends beyond the series it fills: Load into a sink that keeps nothing.
+row("Load 20x10000 into no series", bench.get("BM_load_discarding/20/10000/0"),
+    "fast_float bound, 1 thread", bench.get("BM_load_bound_fast_float/20/10000"),
+    lambda a, b: a / b, "-")
+# 1.26 GB (medians of 5, interleaved): against every core converting its share of the same text
+# with fast_float and storing nothing; on all threads against four; the series' share of a Load.
+load_big = big.get("BM_load_file/20000000/3")
+bound_big = big.get("BM_load_bound_all_cores/20000000/3")
+row("Load 20000000x3", load_big, "all cores converting, storing nothing", bound_big,
+    lambda a, b: a / b, "<= 2.5")
+row("Load 20000000x3 into no series", big.get("BM_load_discarding/20000000/3/0"),
+    "all cores converting, storing nothing", bound_big, lambda a, b: a / b, "-")
+discarding = big.get("BM_load_discarding/20000000/3/0")
+row("Load 20000000x3, the series' part", None if load_big is None or discarding is None
+    else load_big - discarding, "Load 20000000x3", load_big, lambda a, b: a / b, "-")
+row("Load 20000000x3 on all threads", big.get("BM_load_threads/20000000/3/0"), "on 4 threads",
+    big.get("BM_load_threads/20000000/3/4"), lambda a, b: a / b, "<= 1")
+row("Open 20000000x3 CSV", big.get("BM_open_csv/20000000/3"),
+    "all cores converting, storing nothing", big.get("BM_open_bound_all_cores/20000000/3"),
+    lambda a, b: a / b, "<= 2.5")
+row("Open 20000000x3 CSV on all threads", big.get("BM_open_csv_threads/20000000/3/0"),
+    "on 4 threads", big.get("BM_open_csv_threads/20000000/3/4"), lambda a, b: a / b, "<= 1")
 # The progress the window gives a Load (medians of 9): as it runs (shown only after 0.3 s, so
 # never for this file), and shown from the first report on.
 without = progress.get("BM_load_file/1000000/3")
