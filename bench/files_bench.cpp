@@ -130,6 +130,19 @@ void BM_open_csv(benchmark::State& state) {
     openCsv(state, chartFile(state.range(0), static_cast<int>(state.range(1)), true));
 }
 
+// Open into a sink that keeps nothing, the file layer's own part of BM_open_csv.
+void BM_open_discarding(benchmark::State& state) {
+    const std::filesystem::path file =
+        chartFile(state.range(0), static_cast<int>(state.range(1)), true);
+    for (auto _ : state) {
+        DiscardingSink sink;
+        if (!chartfile::openDelimited(file.string(), sink) || sink.lines == 0)
+            state.SkipWithError("the file did not open");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
 // Open on `range(2)` threads (0: one per core), as openIntoChart runs it but for the count.
 void BM_open_csv_threads(benchmark::State& state) {
     const std::filesystem::path file =
@@ -334,6 +347,28 @@ void BM_load_file_progress(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// Load with a progress that only counts its reports: what the file layer's side of the progress
+// costs, without the dialog's.
+struct CountingProgress : chartfile::LoadProgress {
+    bool keepGoing(std::size_t, std::size_t) override {
+        ++reports;
+        return true;
+    }
+    long reports = 0;
+};
+
+void BM_load_file_reports(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    CountingProgress progress;
+    for (auto _ : state)
+        loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
+    state.counters["reports"] = benchmark::Counter(static_cast<double>(progress.reports),
+                                                   benchmark::Counter::kAvgIterations);
 }
 
 // How long a Load takes to end once its progress has asked it to stop, half-way through the file:
@@ -584,6 +619,8 @@ BENCHMARK(BM_load_file_progress)
     ->Args({1'000'000, 3, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_load_file_reports)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_open_discarding)->Args({20'000'000, 3})->Apply(bigFile);
 BENCHMARK(BM_load_cancel)->Args({5'000'000, 3})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_save_file)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_save_dd)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -22,7 +22,7 @@ VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
 # Load with and without its progress: a goal of 3 % needs more repetitions, interleaved so that
 # a load on the machine that comes and goes reaches both alike.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
-  --benchmark_filter='^BM_load_file(_progress)?/1000000/3/' \
+  --benchmark_filter='^BM_load_file(_progress|_reports)?/1000000/3/' \
   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/progress.json" --benchmark_out_format=json >/dev/null 2>&1
@@ -150,6 +150,9 @@ row("Load 20000000x3 on all threads", big.get("BM_load_threads/20000000/3/0"), "
 row("Open 20000000x3 CSV", big.get("BM_open_csv/20000000/3"),
     "all cores converting, storing nothing", big.get("BM_open_bound_all_cores/20000000/3"),
     lambda a, b: a / b, "<= 2.5")
+row("Open 20000000x3 CSV into no series", big.get("BM_open_discarding/20000000/3"),
+    "all cores converting, storing nothing", big.get("BM_open_bound_all_cores/20000000/3"),
+    lambda a, b: a / b, "-")
 row("Open 20000000x3 CSV on all threads", big.get("BM_open_csv_threads/20000000/3/0"),
     "on 4 threads", big.get("BM_open_csv_threads/20000000/3/4"), lambda a, b: a / b, "<= 1")
 # The progress the window gives a Load (medians of 9): as it runs (shown only after 0.3 s, so
@@ -158,6 +161,9 @@ without = progress.get("BM_load_file/1000000/3")
 for variant, label in (("1", "with progress"), ("0", "with progress shown at once")):
     row(f"Load 1000000x3 {label}", progress.get(f"BM_load_file_progress/1000000/3/{variant}"),
         "Load without progress", without, lambda a, b: a / b, "<= 1.03")
+# The file layer's side of the progress alone: a progress that only counts its reports.
+row("Load 1000000x3 with reports counted", progress.get("BM_load_file_reports/1000000/3"),
+    "Load without progress", without, lambda a, b: a / b, "<= 1.03")
 # Open of the same values as CSV (medians of 9, interleaved with Load).
 row("Open 1000000x3 CSV", opened.get("BM_open_csv/1000000/3"), "Load 1000000x3",
     opened.get("BM_load_file/1000000/3"), lambda a, b: a / b, "<= 1.3")
