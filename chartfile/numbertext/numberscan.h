@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 // The grammar half of reading a number: which parts of the text are sign, digits and exponent.
@@ -32,10 +31,5 @@ struct ScanResult {
 // Spaces (0x20 only), an optional sign, digits with at most one separator (a lone separator
 // counts), an optional "E"/"e" with an optional sign and zero or more digits, spaces, the end.
 ScanResult scanNumber(std::string_view text, char decimalSeparator);
-
-// The same grammar without the spaces, from the text's start up to the first character that
-// cannot continue it, whose place `length` gives (the text's size where none comes): a number
-// followed by whatever the caller expects. No failure but NoDigits and ExponentTooLong.
-ScanResult scanLeadingNumber(std::string_view text, char decimalSeparator, std::size_t& length);
 
 }  // namespace chartfile

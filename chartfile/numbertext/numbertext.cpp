@@ -8,6 +8,7 @@
 
 #include "chartfile/numbertext/doublerounding.h"
 #include "chartfile/numbertext/errors.h"
+#include "chartfile/numbertext/numbercursor.h"
 #include "chartfile/numbertext/numberdigits.h"
 #include "chartfile/numbertext/numberscan.h"
 #include "chartfile/numbertext/powersoften.h"
@@ -160,7 +161,8 @@ std::uint32_t lastDigitsValue(const char* end, std::size_t count) {
 }
 
 // Up to 19 digit characters from p as an integer; text is where the whole text starts.
-std::uint64_t sumExactly(const char* text, const char* p, std::size_t count) {
+[[gnu::always_inline]] inline std::uint64_t sumExactly(const char* text, const char* p,
+                                                       std::size_t count) {
     std::uint64_t sum = 0;
     for (; count >= 8; count -= 8, p += 8) {
         sum = sum * 100'000'000 + eightDigitsValue(p);
@@ -272,9 +274,9 @@ const char* readNumberBeforeSpace(const char* from, const char* end, char decima
     if (decimalSeparator == ' ') {
         return nullptr;
     }
-    std::size_t length = 0;
-    const ScanResult scan = scanLeadingNumber(std::string_view(from, std::size_t(end - from)),
-                                              decimalSeparator, length);
+    numbercursor::Cursor in(std::string_view(from, std::size_t(end - from)));
+    const ScanResult scan = numbercursor::scanParts(in, decimalSeparator);
+    const std::size_t length = in.taken();
     if (scan.failure != ScanFailure::None || from + length == end || from[length] != ' ') {
         return nullptr;
     }
