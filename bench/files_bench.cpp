@@ -603,6 +603,7 @@ BENCHMARK(BM_load_discarding)
     ->Args({20'000'000, 3, 0})
     ->Args({20'000'000, 3, 1})
     ->Args({20, 10'000, 0})
+    ->Args({301, 3, 0})
     ->Apply(bigFile);
 BENCHMARK(BM_open_csv)->Args({20'000'000, 3})->Apply(bigFile);
 BENCHMARK(BM_open_bound_all_cores)->Args({20'000'000, 3})->Apply(bigFile);

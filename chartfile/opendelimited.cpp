@@ -98,11 +98,18 @@ std::optional<DelimitedRead> readAll(const std::string& fileName, ColumnSink& si
 
     Window windows[2];
     shared.bytes = read.layout.dataStart;
-    WorkerPool pool(pieces.threads);
+    // A small file needs no more threads than its pieces.
+    const std::string_view data = first.substr(read.layout.dataStart);
+    const std::size_t firstPieces =
+        pieceStarts(data, pieceSize(pieces.pieceBytes, data.size(), pieces.threads),
+                    read.layout.lineEnd)
+            .size() -
+        1;
+    WorkerPool pool(poolThreads(pieces.threads, firstPieces, file.atEnd()));
     const auto takeApart = [&](std::string_view text, Window& out) {
         takeWindow(text, read.layout, pieces, pool, shared, out);
     };
-    takeApart(first.substr(read.layout.dataStart), windows[0]);
+    takeApart(data, windows[0]);
     reserveColumns(sink, windows[0], file.fileSize());
     const bool finished = appendAhead(
         [&](int slot) {

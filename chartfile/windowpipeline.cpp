@@ -22,6 +22,13 @@ std::size_t pieceSize(std::size_t chosen, std::size_t windowBytes, unsigned thre
     return std::clamp<std::size_t>(windowBytes / (4 * threads), 64 << 10, 1 << 20);
 }
 
+unsigned poolThreads(unsigned threads, std::size_t firstPieces, bool wholeText) {
+    if (!wholeText)
+        return threads;
+    const unsigned all = threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
+    return static_cast<unsigned>(std::min<std::size_t>(all, std::max<std::size_t>(firstPieces, 1)));
+}
+
 void takePieces(std::string_view window, const std::vector<std::size_t>& starts, WorkerPool& pool,
                 TakingApart& shared,
                 const std::function<void(std::size_t, std::string_view)>& take) {

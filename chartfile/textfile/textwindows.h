@@ -38,6 +38,9 @@ class TextWindows {
 
     bool lineTooLong() const { return lineTooLong_; }
 
+    // Whether the text has all been handed out: the next window is empty.
+    bool atEnd() const { return fileEnded_ && carried_ == 0; }
+
     // The file's size when it was opened.
     std::size_t fileSize() const { return fileSize_; }
 
