@@ -157,9 +157,17 @@ Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead
         return Growth::none;
     Window window;
     TakingApart shared;
-    WorkerPool pool(ReadPieces{}.threads);
-    takeWindow(std::string_view(bytes).substr(0, whole + 1), read.layout, ReadPieces{}, pool,
-               shared, window);
+    const std::string_view added = std::string_view(bytes).substr(0, whole + 1);
+    const ReadPieces pieces;
+    // The new lines are one text: no more threads than its pieces.
+    WorkerPool pool(
+        poolThreads(pieces.threads,
+                    pieceStarts(added, pieceSize(pieces.pieceBytes, added.size(), pieces.threads),
+                                read.layout.lineEnd)
+                            .size() -
+                        1,
+                    true));
+    takeWindow(added, read.layout, pieces, pool, shared, window);
     // A bad field leaves the sink as it was: none of the new lines goes in, not even those before.
     std::size_t lines = read.lines;
     for (const DelimitedColumns& piece : std::span(window.pieces).first(window.count)) {
