@@ -52,9 +52,13 @@ void takeRest(std::string_view rest, int first, int series, char decimalSeparato
 const char* takeLine(const char* p, const char* end, int series, char decimalSeparator,
                      LineColumns& out) {
     const char* const start = p;
+    // A separator that ends lines would let the one pass read across a line end.
+    const bool onePass =
+        decimalSeparator != '\r' && decimalSeparator != '\n' && decimalSeparator != '\0';
     double value = 0;
     for (int v = 0; v <= series; ++v) {
-        const char* const next = readNumberBeforeSpace(p, end, decimalSeparator, value);
+        const char* const next =
+            onePass ? readNumberBeforeSpace(p, end, decimalSeparator, value) : nullptr;
         if (next == nullptr) {
             const char* const lineEnd =
                 start + chartfile::lineEnd({start, std::size_t(end - start)}, 0);

@@ -154,6 +154,18 @@ TEST_F(LoadColumns, TheShiftIsTheExtendedSumAlsoWhereDoubleArithmeticDiffers) {
         EXPECT_TRUE(sameValueAndSign(sink.ys[want[i].first][i], want[i].second)) << lines[i];
 }
 
+// A separator that is a line end still ends the line: the CR here ends "1" before its space.
+TEST_F(LoadColumns, ASeparatorThatEndsLinesStillEndsThem) {
+    write("1\r5 \r\n");
+    try {
+        chartfile::loadChart(sink, file, '\r');
+        ADD_FAILURE() << "read 1\\r5 as a number";
+    } catch (const chartfile::EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+    }
+    EXPECT_TRUE(sink.xs.empty());
+}
+
 TEST_F(LoadColumns, PiecesChangeNothing) {
     std::string failing = manyLines(3000);
     failing.replace(failing.find("0.25", failing.size() / 2), 4, "0.2x");
