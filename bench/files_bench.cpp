@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/chartbinding.h"
@@ -70,6 +72,44 @@ void BM_load_file(benchmark::State& state) {
                             static_cast<int64_t>(std::filesystem::file_size(file)));
 }
 
+// Load on `range(2)` threads (0: one per core), as the window runs it but for the count.
+void BM_load_threads(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    const chartfile::LoadPieces pieces{.threads = static_cast<unsigned>(state.range(2))};
+    for (auto _ : state)
+        loadIntoChart(*chart, &window, file.string(), '.', pieces);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// A sink that keeps nothing: what a Load costs without the series it fills, so that the rest of
+// BM_load_file is the series' share.
+struct DiscardingSink : chartfile::ColumnSink {
+    void begin(std::size_t, std::span<const std::string>) override {}
+    void reserve(std::size_t) override {}
+    void append(std::span<const double> xs, const chartfile::ColumnValues&) override {
+        lines += xs.size();
+    }
+    void clear() override {}
+    std::size_t lines = 0;
+};
+
+// On `range(2)` threads (0: one per core).
+void BM_load_discarding(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    const chartfile::LoadPieces pieces{.threads = static_cast<unsigned>(state.range(2))};
+    for (auto _ : state) {
+        DiscardingSink sink;
+        chartfile::loadChart(sink, file.string(), '.', pieces);
+        benchmark::DoNotOptimize(sink.lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
 // Open as the window runs it: with its progress, series in their series colours.
 void openCsv(benchmark::State& state, const std::filesystem::path& file) {
     QWidget window;
@@ -88,6 +128,37 @@ void openCsv(benchmark::State& state, const std::filesystem::path& file) {
 // Open of the same values as Load's file, as a CSV file.
 void BM_open_csv(benchmark::State& state) {
     openCsv(state, chartFile(state.range(0), static_cast<int>(state.range(1)), true));
+}
+
+// Open into a sink that keeps nothing, the file layer's own part of BM_open_csv.
+void BM_open_discarding(benchmark::State& state) {
+    const std::filesystem::path file =
+        chartFile(state.range(0), static_cast<int>(state.range(1)), true);
+    for (auto _ : state) {
+        DiscardingSink sink;
+        if (!chartfile::openDelimited(file.string(), sink) || sink.lines == 0)
+            state.SkipWithError("the file did not open");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// Open on `range(2)` threads (0: one per core), as openIntoChart runs it but for the count.
+void BM_open_csv_threads(benchmark::State& state) {
+    const std::filesystem::path file =
+        chartFile(state.range(0), static_cast<int>(state.range(1)), true);
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    ChartSeriesSink sink(*chart, &window, PointColors::series);
+    const chartfile::ReadPieces pieces{.threads = static_cast<unsigned>(state.range(2))};
+    for (auto _ : state) {
+        sink.clear();
+        if (!chartfile::openDelimited(file.string(), sink, pieces) || chart->SeriesCount() == 0)
+            state.SkipWithError("the file did not open");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
 }
 
 // The file from VEMOLIN_BENCH_FILES (made there in the zone the run is in), else one made here.
@@ -278,6 +349,28 @@ void BM_load_file_progress(benchmark::State& state) {
                             static_cast<int64_t>(std::filesystem::file_size(file)));
 }
 
+// Load with a progress that only counts its reports: what the file layer's side of the progress
+// costs, without the dialog's.
+struct CountingProgress : chartfile::LoadProgress {
+    bool keepGoing(std::size_t, std::size_t) override {
+        ++reports;
+        return true;
+    }
+    long reports = 0;
+};
+
+void BM_load_file_reports(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    CountingProgress progress;
+    for (auto _ : state)
+        loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
+    state.counters["reports"] = benchmark::Counter(static_cast<double>(progress.reports),
+                                                   benchmark::Counter::kAvgIterations);
+}
+
 // How long a Load takes to end once its progress has asked it to stop, half-way through the file:
 // the time from the answer to the return, with the chart emptied.
 class StopHalfWay : public chartfile::LoadProgress {
@@ -341,6 +434,85 @@ void BM_load_bound_fast_float(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+// The machine's bound for reading a file: every core reads its share of the text (from the page
+// cache, in blocks of its own) and converts every value with fast_float, storing nothing. The
+// values end at `delimiter`, the lines at LF. Returns the values' sum, that nothing be left out.
+double convertShare(int fd, std::size_t from, std::size_t to, std::size_t size, char delimiter) {
+    constexpr std::size_t block = std::size_t(1) << 20;
+    std::vector<char> buffer(block + 4096);
+    double sum = 0;
+    std::size_t carried = 0;  // a line cut by the block's end, moved to the buffer's front
+    // From the byte before the share on, the line it ends skipped: that is the share before's.
+    bool skipping = from != 0;
+    for (std::size_t at = from - skipping; at < size;) {
+        const std::size_t want = std::min(block, size - at);
+        const ssize_t got = pread(fd, buffer.data() + carried, want, static_cast<off_t>(at));
+        if (got <= 0)
+            break;
+        const char* p = buffer.data();
+        const char* const end = p + carried + static_cast<std::size_t>(got);
+        const bool last = at + static_cast<std::size_t>(got) >= size;
+        for (;;) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+            if (nl == nullptr && !last)
+                break;
+            const char* const lineEnd = nl ? nl : end;
+            // The share ends with the line that holds its last byte.
+            const std::size_t lineFrom = at - carried + std::size_t(p - buffer.data());
+            if (lineFrom >= to)
+                return sum;
+            if (!skipping) {
+                while (p < lineEnd) {
+                    double v = 0;
+                    const auto r = fast_float::from_chars(p, lineEnd, v);
+                    sum += v;
+                    p = r.ptr;
+                    while (p < lineEnd && (*p == delimiter || *p == '\r'))
+                        ++p;
+                    if (r.ec != std::errc())
+                        break;
+                }
+            }
+            skipping = false;
+            if (nl == nullptr)
+                return sum;
+            p = nl + 1;
+        }
+        carried = std::size_t(end - p);
+        std::memmove(buffer.data(), p, carried);
+        at += static_cast<std::size_t>(got);
+    }
+    return sum;
+}
+
+void allCoresBound(benchmark::State& state, const std::filesystem::path& file, char delimiter) {
+    const std::size_t size = std::filesystem::file_size(file);
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    for (auto _ : state) {
+        std::vector<double> sums(threads * 16);
+        {
+            std::vector<std::jthread> workers;
+            for (unsigned t = 0; t < threads; ++t)
+                workers.emplace_back([&, t] {
+                    sums[t * 16] = convertShare(fd, size * t / threads, size * (t + 1) / threads,
+                                                size, delimiter);
+                });
+        }
+        benchmark::DoNotOptimize(sums.data());
+    }
+    close(fd);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+
+void BM_load_bound_all_cores(benchmark::State& state) {
+    allCoresBound(state, chartFile(state.range(0), static_cast<int>(state.range(1))), ' ');
+}
+
+void BM_open_bound_all_cores(benchmark::State& state) {
+    allCoresBound(state, chartFile(state.range(0), static_cast<int>(state.range(1)), true), ',');
 }
 
 // The chart "Save" writes: series of the benchmark files' values.
@@ -420,6 +592,22 @@ void growthFiles(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_load_file)->Apply(loadFiles)->Apply(growthFiles)->Args({5'000'000, 3});
 BENCHMARK(BM_load_bound_fast_float)->Apply(loadFiles);
+// 1.26 GB: the all-cores bound, Load on four threads and on all, and Load into no series.
+void bigFile(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_load_file)->Args({20'000'000, 3})->Apply(bigFile);
+BENCHMARK(BM_load_bound_all_cores)->Args({20'000'000, 3})->Args({1'000'000, 3})->Apply(bigFile);
+BENCHMARK(BM_load_threads)->Args({20'000'000, 3, 4})->Args({20'000'000, 3, 0})->Apply(bigFile);
+BENCHMARK(BM_load_discarding)
+    ->Args({20'000'000, 3, 0})
+    ->Args({20'000'000, 3, 1})
+    ->Args({20, 10'000, 0})
+    ->Args({301, 3, 0})
+    ->Apply(bigFile);
+BENCHMARK(BM_open_csv)->Args({20'000'000, 3})->Apply(bigFile);
+BENCHMARK(BM_open_bound_all_cores)->Args({20'000'000, 3})->Apply(bigFile);
+BENCHMARK(BM_open_csv_threads)->Args({20'000'000, 3, 4})->Args({20'000'000, 3, 0})->Apply(bigFile);
 BENCHMARK(BM_open_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_open_time_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_open_seconds_csv)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -432,6 +620,8 @@ BENCHMARK(BM_load_file_progress)
     ->Args({1'000'000, 3, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_load_file_reports)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_open_discarding)->Args({20'000'000, 3})->Apply(bigFile);
 BENCHMARK(BM_load_cancel)->Args({5'000'000, 3})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_save_file)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_save_dd)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();

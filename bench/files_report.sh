@@ -9,19 +9,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 shapes=(1000000x3 100000x30 20x10000)
-"$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3 20000000x3 1000000x3csv
+"$build/bench/make_chart_files" "$work" "${shapes[@]}" 5000000x3 1000000x3csv 20000000x3 \
+  20000000x3csv
 # Local times in a zone with summer time, and the same instants as numbers.
 TZ=Europe/Berlin "$build/bench/make_chart_files" "$work" 1000000x3times 1000000x3seconds
 
 # Wall-clock medians of three, the programs' own benchmarks first, then the Python peers.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
-  --benchmark_filter='-BM_(load_file_progress|open_time_csv|open_seconds_csv|follow_frame)' \
+  --benchmark_filter='-BM_(load_file_progress|open_time_csv|open_seconds_csv|follow_frame)|/20000000/' \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null 2>&1
 # Load with and without its progress: a goal of 3 % needs more repetitions, interleaved so that
 # a load on the machine that comes and goes reaches both alike.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
-  --benchmark_filter='^BM_load_file(_progress)?/1000000/3/' \
+  --benchmark_filter='^BM_load_file(_progress|_reports)?/1000000/3/' \
   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/progress.json" --benchmark_out_format=json >/dev/null 2>&1
@@ -37,6 +38,14 @@ TZ=Europe/Berlin VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/ben
   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/times.json" --benchmark_out_format=json >/dev/null 2>&1
+# The 1.26 GB file: Load and Open against all cores converting the same text and storing nothing,
+# on four threads and on all, and Load into no series; interleaved, as the machine's load moves.
+VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_filter='/20000000/3/([04]/)?real' \
+  --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/big.json" --benchmark_out_format=json >/dev/null 2>&1
+rm -f "$work/open-20000000x3.csv"
 # Following a logger of 100,000 lines a second, in a process of its own for its peak memory.
 TZ=Europe/Berlin QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
   --benchmark_filter='^BM_follow_frame/' \
@@ -60,16 +69,19 @@ for shape in 1000000x3 5000000x3 20000000x3 2x1000000; do
   printf '%s %s\n' "$shape" "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" \
     "$work/load-$shape.txt" 2>/dev/null)" >>"$work/rss.txt"
 done
+big_size=$(stat -c %s "$work/load-20000000x3.txt")
+rm -f "$work/load-20000000x3.txt"
 # 1,000,000 line series without points, as a load's holder owns them, on a chart.
 printf 'empty 1000000 %s\n' "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" --empty 1000000 \
   2>/dev/null)" >>"$work/rss.txt"
 printf 'csv 1000000x3 %s\n' "$(QT_QPA_PLATFORM=offscreen "$build/bench/load_rss" --open \
   "$work/open-1000000x3.csv" 2>/dev/null)" >>"$work/rss.txt"
 
-/usr/bin/python3 - "$work" <<'PY'
+/usr/bin/python3 - "$work" "$big_size" <<'PY'
 import json, os, sys
 
 work = sys.argv[1]
+big_size = sys.argv[2]
 def medians(file):
     found = {}
     for b in json.load(open(os.path.join(work, file)))["benchmarks"]:
@@ -81,6 +93,7 @@ bench = medians("bench.json")
 progress = medians("progress.json")
 opened = medians("open.json")
 times = medians("times.json")
+big = medians("big.json")
 follow = next((b for b in json.load(open(os.path.join(work, "follow.json")))["benchmarks"]
                if b["run_name"].startswith("BM_follow_frame/")), {})
 peers = {}
@@ -124,12 +137,40 @@ for shape in ("1000000x3", "100000x30", "20x10000"):
         lambda a, b: b / a, ">= 2.5")
     row(f"Load {shape}", load, "numpy.loadtxt", peers.get(("numpy_loadtxt", shape)),
         lambda a, b: b / a, "-")
+# What Load spends beyond the series it fills: Load into a sink that keeps nothing.
+row("Load 20x10000 into no series", bench.get("BM_load_discarding/20/10000/0"),
+    "fast_float bound, 1 thread", bench.get("BM_load_bound_fast_float/20/10000"),
+    lambda a, b: a / b, "-")
+# 1.26 GB (medians of 5, interleaved): against every core converting its share of the same text
+# with fast_float and storing nothing; on all threads against four; the series' share of a Load.
+load_big = big.get("BM_load_file/20000000/3")
+bound_big = big.get("BM_load_bound_all_cores/20000000/3")
+row("Load 20000000x3", load_big, "all cores converting, storing nothing", bound_big,
+    lambda a, b: a / b, "<= 2.5")
+row("Load 20000000x3 into no series", big.get("BM_load_discarding/20000000/3/0"),
+    "all cores converting, storing nothing", bound_big, lambda a, b: a / b, "-")
+discarding = big.get("BM_load_discarding/20000000/3/0")
+row("Load 20000000x3, the series' part", None if load_big is None or discarding is None
+    else load_big - discarding, "Load 20000000x3", load_big, lambda a, b: a / b, "-")
+row("Load 20000000x3 on all threads", big.get("BM_load_threads/20000000/3/0"), "on 4 threads",
+    big.get("BM_load_threads/20000000/3/4"), lambda a, b: a / b, "<= 1")
+row("Open 20000000x3 CSV", big.get("BM_open_csv/20000000/3"),
+    "all cores converting, storing nothing", big.get("BM_open_bound_all_cores/20000000/3"),
+    lambda a, b: a / b, "<= 2.5")
+row("Open 20000000x3 CSV into no series", big.get("BM_open_discarding/20000000/3"),
+    "all cores converting, storing nothing", big.get("BM_open_bound_all_cores/20000000/3"),
+    lambda a, b: a / b, "-")
+row("Open 20000000x3 CSV on all threads", big.get("BM_open_csv_threads/20000000/3/0"),
+    "on 4 threads", big.get("BM_open_csv_threads/20000000/3/4"), lambda a, b: a / b, "<= 1")
 # The progress the window gives a Load (medians of 9): as it runs (shown only after 0.3 s, so
 # never for this file), and shown from the first report on.
 without = progress.get("BM_load_file/1000000/3")
 for variant, label in (("1", "with progress"), ("0", "with progress shown at once")):
     row(f"Load 1000000x3 {label}", progress.get(f"BM_load_file_progress/1000000/3/{variant}"),
         "Load without progress", without, lambda a, b: a / b, "<= 1.03")
+# The file layer's side of the progress alone: a progress that only counts its reports.
+row("Load 1000000x3 with reports counted", progress.get("BM_load_file_reports/1000000/3"),
+    "Load without progress", without, lambda a, b: a / b, "<= 1.03")
 # Open of the same values as CSV (medians of 9, interleaved with Load).
 row("Open 1000000x3 CSV", opened.get("BM_open_csv/1000000/3"), "Load 1000000x3",
     opened.get("BM_load_file/1000000/3"), lambda a, b: a / b, "<= 1.3")
@@ -163,9 +204,8 @@ for shape, limit in (("1000000x3", 130), ("5000000x3", 450)):
         "MB")
 # The series of one load share one X column: 20,000,000 lines of three columns (1.26 GB) in
 # memory that holds X once and Y three times.
-big = os.path.join(work, "load-20000000x3.txt")
 row("Peak RSS of Load 20000000x3", rss.get("20000000x3"), "0.65 x the file's size",
-    os.path.getsize(big) * 0.65 / 2**20 if os.path.exists(big) else None, lambda a, b: a / b,
+    int(big_size) * 0.65 / 2**20, lambda a, b: a / b,
     "<= 1", "MB")
 # 1,000,000 series of two points each: the memory and the time of the Load, and what it grew by
 # for each series.

@@ -12,6 +12,29 @@ namespace chartfile {
 
 namespace {
 
+// A plain number in front of the delimiter or the line's end, which is what most fields hold:
+// taken off `rest` with its delimiter, as takeField and fieldValue would take and read it. False,
+// `rest` untouched, for anything else (blanks, quotes, signs but "-", a decimal comma, missing
+// values, numbers beyond the range), which they then take the whole way.
+bool takePlainNumber(std::string_view& rest, char delimiter, double& value) {
+    if (rest.empty() || delimiter == ' ')
+        return false;
+    const char first = rest[0] == '-' && rest.size() > 1 ? rest[1] : rest[0];
+    if (first < '0' || first > '9')
+        return false;
+    const char* const end = rest.data() + rest.size();
+    const auto [stop, error] = std::from_chars(rest.data(), end, value);
+    if (error != std::errc())
+        return false;
+    if (stop == end)
+        rest = {};
+    else if (*stop == delimiter)
+        rest.remove_prefix(static_cast<std::size_t>(stop - rest.data()) + 1);
+    else
+        return false;
+    return true;
+}
+
 // Takes one data line; false with `bad` set where a field is no number.
 bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns& out,
               std::size_t lineInPiece, LocalClock& clock) {
@@ -22,7 +45,10 @@ bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns&
     std::string_view rest = line, field;
     for (int k = 0; k < fields; ++k) {
         FieldValue v;
-        if (takeField(rest, layout.delimiter, field)) {
+        if (layout.decimal == '.' && !(k == 0 && layout.timeX) &&
+            takePlainNumber(rest, layout.delimiter, v.value)) {
+            v.kind = FieldValue::Kind::number;
+        } else if (takeField(rest, layout.delimiter, field)) {
             v = k == 0 && layout.timeX ? timeFieldValue(quotesDropped(field), clock)
                                        : fieldValue(quotesDropped(field), layout.decimal);
             if (v.kind == FieldValue::Kind::notNumber || v.kind == FieldValue::Kind::tooLarge ||

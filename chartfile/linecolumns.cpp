@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "chartfile/numbertext/doublerounding.h"
 #include "chartfile/numbertext/numbertext.h"
 
 namespace chartfile {
@@ -22,13 +23,58 @@ double readValue(std::string_view& rest, char decimalSeparator) {
     return toDouble(textToNumber(takeValue(rest), decimalSeparator));
 }
 
-void takeLine(std::string_view rest, int series, char decimalSeparator, LineColumns& out) {
-    out.addX(readValue(rest, decimalSeparator));
-    for (int k = 0; k < series; ++k) {
-        const double y = readValue(rest, decimalSeparator);
-        // The shift is added in extended precision and rounded once, to the double stored.
-        out.addY(toDouble(static_cast<long double>(y) + k));
+// y + k as the shift is defined: added in extended precision and rounded once, to the double
+// stored; in double arithmetic where that gives the same bits.
+double shifted(double y, int k) {
+    const double shift = k;
+    const double sum = y + shift;
+    // The sum's exact error (Knuth's two-sum).
+    const double kept = sum - y;
+    const double error = (y - (sum - kept)) + (shift - kept);
+    if (roundsTwiceAsOnce(sum, error))
+        return sum;
+    return toDouble(static_cast<long double>(y) + k);
+}
+
+// The rest of a line from its value `first` on (0 the X, k + 1 series k), the whole way: each
+// value taken off in front of its space and read as a whole text, which throws where it fails.
+void takeRest(std::string_view rest, int first, int series, char decimalSeparator,
+              LineColumns& out) {
+    if (first == 0)
+        out.addX(readValue(rest, decimalSeparator));
+    for (int k = std::max(first - 1, 0); k < series; ++k)
+        out.addY(shifted(readValue(rest, decimalSeparator), k));
+}
+
+// Takes the line that starts at `p` and returns its end: its CR, LF or NUL, or `end`. Each value
+// is read in one pass up to its space; a value that the pass cannot read, the rest of the line
+// takes the whole way, so that it fails as it always has.
+const char* takeLine(const char* p, const char* end, int series, char decimalSeparator,
+                     LineColumns& out) {
+    const char* const start = p;
+    // A separator that ends lines would let the one pass read across a line end.
+    const bool onePass =
+        decimalSeparator != '\r' && decimalSeparator != '\n' && decimalSeparator != '\0';
+    double value = 0;
+    for (int v = 0; v <= series; ++v) {
+        const char* const next =
+            onePass ? readNumberBeforeSpace(p, end, decimalSeparator, value) : nullptr;
+        if (next == nullptr) {
+            const char* const lineEnd =
+                start + chartfile::lineEnd({start, std::size_t(end - start)}, 0);
+            takeRest({p, std::size_t(lineEnd - p)}, v, series, decimalSeparator, out);
+            return lineEnd;
+        }
+        if (v == 0)
+            out.addX(value);
+        else
+            out.addY(shifted(value, v - 1));
+        p = next;
     }
+    // Values beyond the series are left alone.
+    if (p == end || *p == '\r' || *p == '\n' || *p == '\0')
+        return p;
+    return p + chartfile::lineEnd({p, std::size_t(end - p)}, 0);
 }
 
 }  // namespace
@@ -42,21 +88,31 @@ std::string_view takeValue(std::string_view& rest) {
     return value;
 }
 
-std::size_t lineEnd(std::string_view text, std::size_t from) {
+namespace {
+
+// The first CR or LF at or after `from`, and with `nul` the first NUL too; text.size() when
+// there is none. Eight bytes at a time.
+std::size_t firstBreak(std::string_view text, std::size_t from, bool nul) {
     static_assert(std::endian::native == std::endian::little);
     std::size_t i = from;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t v;
         std::memcpy(&v, text.data() + i, sizeof v);
         const std::uint64_t found =
-            zeroBytes(v) | zeroBytes(v ^ (ones * '\r')) | zeroBytes(v ^ (ones * '\n'));
+            (nul ? zeroBytes(v) : 0) | zeroBytes(v ^ (ones * '\r')) | zeroBytes(v ^ (ones * '\n'));
         if (found != 0)
             return i + std::countr_zero(found) / 8;
     }
     for (; i < text.size(); ++i)
-        if (text[i] == '\0' || text[i] == '\r' || text[i] == '\n')
+        if ((nul && text[i] == '\0') || text[i] == '\r' || text[i] == '\n')
             return i;
     return text.size();
+}
+
+}  // namespace
+
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+    return firstBreak(text, from, true);
 }
 
 std::size_t lineStartFrom(std::string_view text, std::size_t from) {
@@ -64,13 +120,12 @@ std::size_t lineStartFrom(std::string_view text, std::size_t from) {
         return from;
     if (from > 0 && from < text.size() && text[from - 1] == '\r' && text[from] != '\n')
         return from;
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (text[i] == '\n')
-            return i + 1;
-        if (text[i] == '\r')
-            return i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
-    }
-    return text.size();
+    const std::size_t i = firstBreak(text, std::min(from, text.size()), false);
+    if (i == text.size())
+        return i;
+    if (text[i] == '\n')
+        return i + 1;
+    return i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
 }
 
 int seriesCount(std::string_view firstLine) {
@@ -140,25 +195,24 @@ void LineColumns::join(std::span<const LineColumns> pieces) {
 void takeLines(std::string_view piece, int series, char decimalSeparator, LineColumns& out) {
     // Room for about as many lines as the piece holds if all were as long as its first.
     out.reset(series, piece.size() / (lineEnd(piece, 0) + 2) + 1);
+    const char* p = piece.data();
+    const char* const end = p + piece.size();
     try {
-        std::size_t start = 0;
-        while (start < piece.size()) {
-            const std::size_t end = lineEnd(piece, start);
+        while (p != end) {
             // A NUL just after a line end ends the text there, with no line after it.
-            if (end < piece.size() && piece[end] == '\0' && end == start) {
+            if (*p == '\0') {
                 out.textEnded = true;
                 return;
             }
-            takeLine(piece.substr(start, end - start), series, decimalSeparator, out);
-            if (end == piece.size())
+            p = takeLine(p, end, series, decimalSeparator, out);
+            if (p == end)
                 return;
-            if (piece[end] == '\0') {
+            if (*p == '\0') {
                 out.textEnded = true;
                 return;
             }
-            start = end + 1;
-            if (piece[end] == '\r' && start < piece.size() && piece[start] == '\n')
-                ++start;
+            if (*p++ == '\r' && p != end && *p == '\n')
+                ++p;
         }
     } catch (...) {
         out.error = std::current_exception();

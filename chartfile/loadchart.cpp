@@ -120,7 +120,10 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
-    WorkerPool pool(pieces.threads);
+    // A small file needs no more threads than its pieces.
+    const std::size_t firstPieces =
+        pieceStarts(text, pieceSize(pieces.pieceBytes, text.size(), pieces.threads)).size() - 1;
+    WorkerPool pool(poolThreads(pieces.threads, firstPieces, file->atEnd()));
     const auto takeApart = [&](std::string_view window, Window& out) {
         takeWindow(window, series, decimalSeparator, pieces, pool, shared, out);
     };
@@ -129,7 +132,7 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     LineColumns joined;
     return appendAhead(
         [&](int slot) {
-            takeApart(file->next(), windows[slot]);
+            takeApart(nextWindow(*file, pool), windows[slot]);
             return !windows[slot].pieces().empty();
         },
         [&](int slot) { appendWindow(sink, windows[slot], joined); }, progress, shared,

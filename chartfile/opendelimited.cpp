@@ -98,15 +98,22 @@ std::optional<DelimitedRead> readAll(const std::string& fileName, ColumnSink& si
 
     Window windows[2];
     shared.bytes = read.layout.dataStart;
-    WorkerPool pool(pieces.threads);
+    // A small file needs no more threads than its pieces.
+    const std::string_view data = first.substr(read.layout.dataStart);
+    const std::size_t firstPieces =
+        pieceStarts(data, pieceSize(pieces.pieceBytes, data.size(), pieces.threads),
+                    read.layout.lineEnd)
+            .size() -
+        1;
+    WorkerPool pool(poolThreads(pieces.threads, firstPieces, file.atEnd()));
     const auto takeApart = [&](std::string_view text, Window& out) {
         takeWindow(text, read.layout, pieces, pool, shared, out);
     };
-    takeApart(first.substr(read.layout.dataStart), windows[0]);
+    takeApart(data, windows[0]);
     reserveColumns(sink, windows[0], file.fileSize());
     const bool finished = appendAhead(
         [&](int slot) {
-            takeApart(file.next(), windows[slot]);
+            takeApart(nextWindow(file, pool), windows[slot]);
             return windows[slot].count != 0;
         },
         [&](int slot) { appendInOrder(sink, windows[slot], read, fileName); }, progress, shared,
@@ -150,9 +157,17 @@ Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead
         return Growth::none;
     Window window;
     TakingApart shared;
-    WorkerPool pool(ReadPieces{}.threads);
-    takeWindow(std::string_view(bytes).substr(0, whole + 1), read.layout, ReadPieces{}, pool,
-               shared, window);
+    const std::string_view added = std::string_view(bytes).substr(0, whole + 1);
+    const ReadPieces pieces;
+    // The new lines are one text: no more threads than its pieces.
+    WorkerPool pool(
+        poolThreads(pieces.threads,
+                    pieceStarts(added, pieceSize(pieces.pieceBytes, added.size(), pieces.threads),
+                                read.layout.lineEnd)
+                            .size() -
+                        1,
+                    true));
+    takeWindow(added, read.layout, pieces, pool, shared, window);
     // A bad field leaves the sink as it was: none of the new lines goes in, not even those before.
     std::size_t lines = read.lines;
     for (const DelimitedColumns& piece : std::span(window.pieces).first(window.count)) {

@@ -22,6 +22,13 @@ std::size_t pieceSize(std::size_t chosen, std::size_t windowBytes, unsigned thre
     return std::clamp<std::size_t>(windowBytes / (4 * threads), 64 << 10, 1 << 20);
 }
 
+unsigned poolThreads(unsigned threads, std::size_t firstPieces, bool wholeText) {
+    if (!wholeText)
+        return threads;
+    const unsigned all = threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
+    return static_cast<unsigned>(std::min<std::size_t>(all, std::max<std::size_t>(firstPieces, 1)));
+}
+
 void takePieces(std::string_view window, const std::vector<std::size_t>& starts, WorkerPool& pool,
                 TakingApart& shared,
                 const std::function<void(std::size_t, std::string_view)>& take) {
@@ -70,6 +77,13 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
     std::error_code noSize;
     const std::uintmax_t named = std::filesystem::file_size(fileName, noSize);
     return waitAhead(opening, progress, shared, noSize ? 0 : static_cast<std::size_t>(named));
+}
+
+std::string_view nextWindow(TextWindows& file, WorkerPool& pool) {
+    return file.next(std::numeric_limits<std::size_t>::max(),
+                     [&pool](std::size_t count, const std::function<void(std::size_t)>& work) {
+                         parallelFor(count, pool, work);
+                     });
 }
 
 bool appendAhead(const std::function<bool(int)>& readNext, const std::function<void(int)>& append,

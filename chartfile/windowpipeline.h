@@ -34,6 +34,10 @@ struct TakingApart {
 // of `threads` (0: one per core), within bounds.
 std::size_t pieceSize(std::size_t chosen, std::size_t windowBytes, unsigned threads);
 
+// The threads worth starting for a read: `threads` (0: one per core), but where the first window
+// holds the whole text, no more than its `firstPieces`.
+unsigned poolThreads(unsigned threads, std::size_t firstPieces, bool wholeText);
+
 // Takes the window's pieces apart side by side on the pool's threads, which a Load or Open keeps
 // for all its windows: take(i, piece) for the piece i from starts[i] to starts[i + 1], its bytes
 // counted once done; none once stopped.
@@ -61,6 +65,9 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
                std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
                TakingApart& shared,
                std::size_t longestFirstLine = std::numeric_limits<std::size_t>::max());
+
+// The next window of the file, its bytes read in slices side by side on the pool's threads.
+std::string_view nextWindow(TextWindows& file, WorkerPool& pool);
 
 // Appends window after window in file order. Window slot 0 holds the first, taken apart already;
 // readNext(slot) reads the next window into the other slot and takes it apart, on a thread of

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <limits>
 
+#include "chartfile/numbertext/doublerounding.h"
 #include "chartfile/numbertext/errors.h"
+#include "chartfile/numbertext/numbercursor.h"
 #include "chartfile/numbertext/numberdigits.h"
 #include "chartfile/numbertext/numberscan.h"
 #include "chartfile/numbertext/powersoften.h"
@@ -15,7 +17,8 @@
 // streams: those follow the process locale, which the GUI toolkit switches to the user's, and
 // their rounding is not the format's. Every step is a long double (x87 extended) operation:
 // the texts in the file are defined by those 64-bit-significand roundings, so both directions
-// must repeat them exactly, not merely come close.
+// must repeat them exactly, not merely come close. A double operation stands in for them only
+// where its exact residual shows that it gives the same bits.
 namespace chartfile {
 
 namespace {
@@ -158,7 +161,8 @@ std::uint32_t lastDigitsValue(const char* end, std::size_t count) {
 }
 
 // Up to 19 digit characters from p as an integer; text is where the whole text starts.
-std::uint64_t sumExactly(const char* text, const char* p, std::size_t count) {
+[[gnu::always_inline]] inline std::uint64_t sumExactly(const char* text, const char* p,
+                                                       std::size_t count) {
     std::uint64_t sum = 0;
     for (; count >= 8; count -= 8, p += 8) {
         sum = sum * 100'000'000 + eightDigitsValue(p);
@@ -188,14 +192,20 @@ long double sumInExtended(long double acc, std::string_view digits) {
     return acc;
 }
 
+constexpr std::size_t exactDigits = 19;
+
+// The digits of up to 19 in all as one integer.
+std::uint64_t exactDigitsValue(const char* text, std::string_view integerDigits,
+                               std::string_view fractionDigits) {
+    return sumExactly(text, integerDigits.data(), integerDigits.size()) *
+               powersOfTen[fractionDigits.size()] +
+           sumExactly(text, fractionDigits.data(), fractionDigits.size());
+}
+
 long double digitsValue(const char* text, std::string_view integerDigits,
                         std::string_view fractionDigits) {
-    constexpr std::size_t exactDigits = 19;
     if (integerDigits.size() + fractionDigits.size() <= exactDigits) {
-        const std::uint64_t sum = sumExactly(text, integerDigits.data(), integerDigits.size()) *
-                                      powersOfTen[fractionDigits.size()] +
-                                  sumExactly(text, fractionDigits.data(), fractionDigits.size());
-        return static_cast<long double>(sum);
+        return static_cast<long double>(exactDigitsValue(text, integerDigits, fractionDigits));
     }
     if (integerDigits.size() >= exactDigits) {
         const long double acc =
@@ -209,7 +219,86 @@ long double digitsValue(const char* text, std::string_view integerDigits,
     return sumInExtended(static_cast<long double>(sum), fractionDigits.substr(fromFraction));
 }
 
+// The scanned number's value in extended; false past the extended range.
+bool extendedValue(const char* text, const ScannedNumber& n, long double& value) {
+    const long double digits = digitsValue(text, n.integerDigits, n.fractionDigits);
+    const long long power =
+        static_cast<long long>(n.exponent) - static_cast<long long>(n.fractionDigits.size());
+    const long double v = scaleByPowerOfTen(digits, power);
+    // Infinite past the extended range; not a number where a digit string too long for the
+    // range meets an infinite divisor.
+    if (!(std::fabs(v) <= std::numeric_limits<long double>::max())) {
+        return false;
+    }
+    value = n.negative ? -v : v;
+    return true;
+}
+
+// 10^0 to 10^22, the powers of ten that doubles hold exactly.
+constexpr double exactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t exactInDouble = std::uint64_t(1) << 53;
+
+// digits * 10^power, both exact as doubles, as extended scaling and storing as a double round it:
+// one double operation, where its exact residual shows that the extended rounding between changes
+// nothing.
+bool scaledInDouble(std::uint64_t digits, long long power, double& value) {
+    const double d = static_cast<double>(digits);
+    if (power == 0 || digits == 0) {
+        value = d;
+        return true;
+    }
+    const double scale = exactPowersOfTen[power < 0 ? -power : power];
+    if (power > 0) {
+        const double q = d * scale;
+        if (!roundsTwiceAsOnce(q, std::fma(d, scale, -q))) {
+            return false;
+        }
+        value = q;
+        return true;
+    }
+    const double q = d / scale;
+    if (!roundsTwiceAsOnce(q, std::fma(-q, scale, d), scale)) {
+        return false;
+    }
+    value = q;
+    return true;
+}
+
 }  // namespace
+
+const char* readNumberBeforeSpace(const char* from, const char* end, char decimalSeparator,
+                                  double& value) {
+    // A space for the separator would be taken for the number's end.
+    if (decimalSeparator == ' ') {
+        return nullptr;
+    }
+    numbercursor::Cursor in(std::string_view(from, std::size_t(end - from)));
+    const ScanResult scan = numbercursor::scanParts(in, decimalSeparator);
+    const std::size_t length = in.taken();
+    if (scan.failure != ScanFailure::None || from + length == end || from[length] != ' ') {
+        return nullptr;
+    }
+    const ScannedNumber& n = scan.number;
+    const long long power =
+        static_cast<long long>(n.exponent) - static_cast<long long>(n.fractionDigits.size());
+    if (n.integerDigits.size() + n.fractionDigits.size() <= exactDigits && power >= -22 &&
+        power <= 22) {
+        const std::uint64_t digits = exactDigitsValue(from, n.integerDigits, n.fractionDigits);
+        double v = 0;
+        if (digits <= exactInDouble && scaledInDouble(digits, power, v)) {
+            value = n.negative ? -v : v;
+            return from + length + 1;
+        }
+    }
+    long double v = 0;
+    if (!extendedValue(from, n, v) || !withinDoubleRange(v)) {
+        return nullptr;
+    }
+    value = static_cast<double>(v);
+    return from + length + 1;
+}
 
 char* writeNumber(double value, char decimalSeparator, char* out) {
     const auto put = [out](std::string_view text) {
@@ -241,17 +330,11 @@ long double textToNumber(std::string_view text, char decimalSeparator) {
     if (scan.failure != ScanFailure::None) {
         notANumber(text);
     }
-    const ScannedNumber& n = scan.number;
-    const long double digits = digitsValue(text.data(), n.integerDigits, n.fractionDigits);
-    const long long power =
-        static_cast<long long>(n.exponent) - static_cast<long long>(n.fractionDigits.size());
-    const long double v = scaleByPowerOfTen(digits, power);
-    // Infinite past the extended range; not a number where a digit string too long for the
-    // range meets an infinite divisor.
-    if (!(std::fabs(v) <= std::numeric_limits<long double>::max())) {
+    long double v = 0;
+    if (!extendedValue(text.data(), scan.number, v)) {
         notANumber(text);
     }
-    return n.negative ? -v : v;
+    return v;
 }
 
 void detail::throwOverflow() {

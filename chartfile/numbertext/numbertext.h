@@ -19,6 +19,14 @@ char* writeNumber(double value, char decimalSeparator, char* out);
 // Reads a whole text as a number in extended precision; throws EConvertError otherwise.
 long double textToNumber(std::string_view text, char decimalSeparator);
 
+// The number text from `from` up to the first space, read as toDouble(textToNumber(...)) reads
+// it, in one pass and in double arithmetic wherever that gives the same bits; returns just past
+// the space. Null, with `value` untouched, where that text is no number or its value lies beyond
+// the range of a double, or where `end` or a character no number holds comes before a space:
+// textToNumber and toDouble of the text then say why.
+const char* readNumberBeforeSpace(const char* from, const char* end, char decimalSeparator,
+                                  double& value);
+
 // Throws the conversion error naming `text`, the first 100 bytes of it and an ellipsis where it
 // is longer.
 [[noreturn]] void notANumber(std::string_view text);
@@ -31,11 +39,16 @@ namespace detail {
 [[noreturn]] void throwOverflow();
 }
 
-inline double toDouble(long double value) {
+// Whether a value stored as a double stays finite.
+inline bool withinDoubleRange(long double value) {
     // DBL_MAX plus half its last step: from there on (a tie that rounds to even) the nearest
     // double is infinite. Checked here because the conversion itself raises nothing.
     constexpr long double limit = 0x1.fffffffffffff8p+1023L;
-    if (value >= limit || value <= -limit) {
+    return value < limit && value > -limit;
+}
+
+inline double toDouble(long double value) {
+    if (!withinDoubleRange(value)) {
         detail::throwOverflow();
     }
     return static_cast<double>(value);

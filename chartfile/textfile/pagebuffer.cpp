@@ -20,8 +20,11 @@ std::size_t wholePages(std::size_t size) {
 
 }  // namespace
 
-PageBuffer::PageBuffer(std::size_t size) : size_(size), mapped_(wholePages(size)) {
-    void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+PageBuffer::PageBuffer(std::size_t size, bool filledAtOnce)
+    : size_(size), mapped_(wholePages(size)) {
+    // Pages made in one go cost less than one fault each as they are first written.
+    void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | (filledAtOnce ? MAP_POPULATE : 0), -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
     data_ = static_cast<char*>(p);

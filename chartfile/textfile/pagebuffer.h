@@ -8,8 +8,9 @@ namespace chartfile {
 // it is written, so a buffer grown far ahead costs only what was put into it.
 class PageBuffer {
   public:
-    // Throws std::bad_alloc.
-    explicit PageBuffer(std::size_t size);
+    // Throws std::bad_alloc. `filledAtOnce`: the first `size` bytes are about to be written
+    // whole, so their pages are made now.
+    explicit PageBuffer(std::size_t size, bool filledAtOnce = false);
     PageBuffer(const PageBuffer&) = delete;
     PageBuffer& operator=(const PageBuffer&) = delete;
     ~PageBuffer();

@@ -72,6 +72,24 @@ std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,
     return used;
 }
 
+std::size_t readSomeAt(const FileDescriptor& fd, char* out, std::size_t size, std::size_t offset,
+                       const std::string& fileName) {
+    std::size_t used = 0;
+    while (used < size) {
+        const ssize_t n =
+            ::pread(fd.get(), out + used, size - used, static_cast<off_t>(offset + used));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw openError(fileName, errno);
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    return used;
+}
+
 TextLines readLines(const std::string& fileName) {
     const FileDescriptor fd = openForReading(fileName);
     struct stat st {};

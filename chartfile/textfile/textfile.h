@@ -49,6 +49,11 @@ FileDescriptor openForReading(const std::string& fileName, std::stop_token stop 
 std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,
                      const std::string& fileName);
 
+// The same from `offset` on, leaving where the file stands alone, so that parts of one file can be
+// read side by side.
+std::size_t readSomeAt(const FileDescriptor& fd, char* out, std::size_t size, std::size_t offset,
+                       const std::string& fileName);
+
 // Reads the whole file and splits it into lines; throws EFOpenError.
 TextLines readLines(const std::string& fileName);
 

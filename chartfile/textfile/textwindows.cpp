@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -36,10 +37,47 @@ TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes, s
       fd_(openForReading(fileName, stop)),
       fileSize_(fileSizeOf(fd_)),
       windowBytes_(std::max<std::size_t>(std::min(windowBytes, fileSize_ + 1), 1)),
-      buffer_(windowBytes_),
+      // The first read fills the window, or for a small file the whole of it.
+      buffer_(windowBytes_, true),
       stop_(std::move(stop)) {}
 
-std::string_view TextWindows::next(std::size_t longestLine) {
+TextWindows::Read TextWindows::readMore(std::size_t filled, std::size_t want,
+                                        const Spread& spread) {
+    char* const out = buffer_.data() + filled;
+    // Slices big enough that a thread's turn costs little beside its copying.
+    constexpr std::size_t sliceBytes = std::size_t(1) << 20;
+    const std::size_t slices = spread ? (want + sliceBytes - 1) / sliceBytes : 1;
+    if (slices < 2) {
+        const std::size_t n = readSomeAt(fd_, out, want, read_, fileName_);
+        const void* nul = std::memchr(out, '\0', n);
+        return nul == nullptr ? Read{n, false}
+                              : Read{std::size_t(static_cast<const char*>(nul) - out) + 1, true};
+    }
+    // Each slice read and searched for a NUL on its own, then taken in order up to the first
+    // NUL or the first slice the file's end cut short, as one read would have ended there.
+    struct Slice {
+        std::size_t bytes = 0;
+        std::size_t nul = 0;  // where the first NUL is, or `bytes`
+    };
+    std::vector<Slice> got(slices);
+    spread(slices, [&](std::size_t i) {
+        const std::size_t from = i * sliceBytes, size = std::min(sliceBytes, want - from);
+        const std::size_t n = readSomeAt(fd_, out + from, size, read_ + from, fileName_);
+        const void* nul = std::memchr(out + from, '\0', n);
+        got[i] = {n, nul == nullptr ? n : std::size_t(static_cast<const char*>(nul) - out) - from};
+    });
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < slices; ++i) {
+        if (got[i].nul < got[i].bytes)
+            return {bytes + got[i].nul + 1, true};
+        bytes += got[i].bytes;
+        if (got[i].bytes < std::min(sliceBytes, want - i * sliceBytes))
+            break;
+    }
+    return {bytes, false};
+}
+
+std::string_view TextWindows::next(std::size_t longestLine, const Spread& spread) {
     std::memmove(buffer_.data(), buffer_.data() + carriedFrom_, carried_);
     // A window grown for a long line gives its pages back once the line is handed out.
     if (buffer_.size() > windowBytes_ && carried_ <= windowBytes_)
@@ -62,18 +100,11 @@ std::string_view TextWindows::next(std::size_t longestLine) {
             const std::size_t want =
                 std::min({buffer_.size() - filled, windowBytes_, fileSize_ - read_,
                           lineBound > filled ? lineBound - filled : 1});
-            const std::size_t n =
-                want == 0 ? 0 : readSome(fd_, buffer_.data() + filled, want, fileName_);
-            read_ += n;
+            const Read more = want == 0 ? Read{} : readMore(filled, want, spread);
+            read_ += more.bytes;
+            filled += more.bytes;
             // The first NUL ends the text: nothing after it is read or handed out.
-            if (const void* nul = std::memchr(buffer_.data() + filled, '\0', n)) {
-                filled =
-                    static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data()) + 1;
-                fileEnded_ = true;
-            } else {
-                filled += n;
-                fileEnded_ = n < want || read_ == fileSize_;
-            }
+            fileEnded_ = more.nul || more.bytes < want || read_ == fileSize_;
         }
         const std::string_view text(buffer_.data(), filled);
         const std::size_t cut = fileEnded_ ? filled : lastLineStart(text, scanFrom);

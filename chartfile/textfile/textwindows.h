@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <stop_token>
 #include <string>
@@ -17,6 +18,11 @@ namespace chartfile {
 // meanwhile ends where it ends.
 class TextWindows {
   public:
+    // Runs work(0) ... work(count - 1) and returns once all are done, rethrowing an error of
+    // theirs: side by side where the caller has threads for it.
+    using Spread =
+        std::function<void(std::size_t count, const std::function<void(std::size_t)>& work)>;
+
     // Opens the file as the whole-file read does; throws EFOpenError. Once `stop` is asked, the
     // wait for another program's lock ends (with ECANCELED's message) and nothing more is read.
     TextWindows(const std::string& fileName, std::size_t windowBytes, std::stop_token stop = {});
@@ -25,15 +31,27 @@ class TextWindows {
     // of the text (the end of the file, or just past its first NUL); a line longer than a window
     // makes the window grow. Empty once the text is read or the reading stopped. Valid until the
     // next call. A line that grows past `longestLine` bytes is not read further: the window then
-    // holds what was read of it, lineTooLong() is true and the text has ended.
-    std::string_view next(std::size_t longestLine = std::numeric_limits<std::size_t>::max());
+    // holds what was read of it, lineTooLong() is true and the text has ended. With a `spread`,
+    // a big window is read in slices side by side through it.
+    std::string_view next(std::size_t longestLine = std::numeric_limits<std::size_t>::max(),
+                          const Spread& spread = {});
 
     bool lineTooLong() const { return lineTooLong_; }
+
+    // Whether the text has all been handed out: the next window is empty.
+    bool atEnd() const { return fileEnded_ && carried_ == 0; }
 
     // The file's size when it was opened.
     std::size_t fileSize() const { return fileSize_; }
 
   private:
+    struct Read {
+        std::size_t bytes = 0;
+        bool nul = false;  // the bytes end just past the first NUL read
+    };
+    // Up to `want` bytes at the end of what is held, from where the reading stands.
+    Read readMore(std::size_t filled, std::size_t want, const Spread& spread);
+
     std::string fileName_;
     FileDescriptor fd_;
     std::size_t fileSize_ = 0;

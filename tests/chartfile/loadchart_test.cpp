@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartfile/errors.h"
@@ -120,6 +122,50 @@ TEST_F(LoadColumns, RoomForTheWholeFileIsAskedBeforeTheFirstValues) {
 
 // However the file is cut into windows and pieces, the sink gets the same columns, errors
 // included.
+// Where y + k added in double arithmetic would round otherwise than in extended and then to a
+// double (a small y far below its shift), the stored value is still the extended sum's. The
+// values are sought with a seed; the lines hold each in its column k.
+TEST_F(LoadColumns, TheShiftIsTheExtendedSumAlsoWhereDoubleArithmeticDiffers) {
+    constexpr int columns = 40;
+    std::mt19937_64 random(27);
+    std::vector<std::string> lines;
+    std::vector<std::pair<int, double>> want;
+    while (want.size() < 8) {
+        const int k = 1 + static_cast<int>(random() % (columns - 1));
+        // 15 digits, from 1E-3 to 1E-6: written back in fixed form or as 1E-5 and the like.
+        std::string text = "1." + decimal(static_cast<long long>(random() % 100'000'000'000'000));
+        text += "E-" + decimal(3 + static_cast<long long>(random() % 4));
+        const double y = chartfile::toDouble(chartfile::textToNumber(text, '.'));
+        const double extended = chartfile::toDouble(static_cast<long double>(y) + k);
+        if (extended == y + k)
+            continue;
+        std::string line = decimal(static_cast<long long>(lines.size())) + " ";
+        for (int c = 0; c < columns; ++c)
+            line += (c == k ? text : "0") + " ";
+        lines.push_back(line + "\r\n");
+        want.emplace_back(k, extended);
+    }
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line;
+    write(bytes);
+    load();
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_TRUE(sameValueAndSign(sink.ys[want[i].first][i], want[i].second)) << lines[i];
+}
+
+// A separator that is a line end still ends the line: the CR here ends "1" before its space.
+TEST_F(LoadColumns, ASeparatorThatEndsLinesStillEndsThem) {
+    write("1\r5 \r\n");
+    try {
+        chartfile::loadChart(sink, file, '\r');
+        ADD_FAILURE() << "read 1\\r5 as a number";
+    } catch (const chartfile::EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+    }
+    EXPECT_TRUE(sink.xs.empty());
+}
+
 TEST_F(LoadColumns, PiecesChangeNothing) {
     std::string failing = manyLines(3000);
     failing.replace(failing.find("0.25", failing.size() / 2), 4, "0.2x");

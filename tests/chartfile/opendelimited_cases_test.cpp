@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "chartfile/delimitederrors.h"
+#include "chartfile/fieldvalue.h"
 #include "chartfile/opendelimited.h"
+#include "chartfile/textlayout.h"
 #include "delimitedcase.h"
 #include "stopatreport.h"
 #include "tests/support/columnrecorder.h"
@@ -178,4 +180,70 @@ TEST(OpenDelimited, TheWaitForAnotherProgramsLockReportsAndStops) {
     EXPECT_EQ(progress.reports, 3);
     EXPECT_EQ(progress.mostDone, 0u);
     EXPECT_EQ(sink.calls, "c") << "stopped while waiting, nothing read";
+}
+
+// Every field reads as fieldValue reads it alone, whether a plain number or anything near one,
+// and in whichever place of the line: first, between others, last.
+TEST(OpenDelimited, EachFieldReadsAsItsValueAlone) {
+    const char* const fields[] = {
+        "1.5",
+        "-0",
+        "0",
+        "5.",
+        "-.5",
+        ".5",
+        "1e5",
+        "1E-5",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "1e",
+        "1e+",
+        "-",
+        "--1",
+        "+1",
+        "0x1p3",
+        "12abc",
+        "-inf",
+        "inf",
+        "nan",
+        "NaN",
+        "NA",
+        " 7",
+        "7 ",
+        "\"8\"",
+        "1.5.5",
+        "123456789012345678901234567890",
+        "2.2250738585072011e-308",
+        "0.30000000000000004",
+        "4.9e-324",
+        "1.7976931348623157e308",
+    };
+    const TempDir dir;
+    const std::string file = dir.file("fields.csv");
+    for (const char* text : fields) {
+        SCOPED_TRACE(text);
+        const chartfile::FieldValue want =
+            chartfile::fieldValue(chartfile::quotesDropped(text), '.');
+        const bool bad = want.kind == chartfile::FieldValue::Kind::notNumber ||
+                         want.kind == chartfile::FieldValue::Kind::tooLarge;
+        writeBytes(file,
+                   "x,a,b,c\n1,2,3,4\n" + std::string(text) + "," + text + ",0," + text + "\n");
+        ColumnRecorder sink;
+        try {
+            openDelimited(file, sink);
+            ASSERT_FALSE(bad) << "no error";
+        } catch (const chartfile::EBadField& e) {
+            ASSERT_TRUE(bad) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Line 3, column 1 "), std::string::npos)
+                << e.what();
+            continue;
+        }
+        const double value = want.kind == chartfile::FieldValue::Kind::number ? want.value : NAN;
+        ASSERT_EQ(sink.xs.size(), 2u);
+        for (const double got : {sink.xs[1], sink.ys[0][1], sink.ys[2][1]}) {
+            EXPECT_TRUE(sameValues({got}, {value})) << got << " for " << value;
+            EXPECT_EQ(std::signbit(got), std::signbit(value));
+        }
+    }
 }

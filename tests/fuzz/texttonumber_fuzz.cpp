@@ -69,12 +69,33 @@ bool sameBits(std::optional<double> a, std::optional<double> b) {
     return testsupport::bitsEqual(*a, *b);
 }
 
+// Load's one-pass reading of the text up to its first space, followed by more bytes, gives the
+// whole-text reading's bits, or nothing where that fails.
+void expectOnePassAsWhole(std::string_view text, char separator) {
+    const std::size_t space = text.find(' ');
+    const std::string_view value = text.substr(0, space);
+    const std::optional<double> whole = readWith(value, separator);
+    const std::string line = std::string(value) + " 7 \r\n";
+    double got = 0;
+    const char* const next =
+        chartfile::readNumberBeforeSpace(line.data(), line.data() + line.size(), separator, got);
+    if (next == nullptr) {
+        check(!whole, "the one pass read nothing of a number", value);
+        return;
+    }
+    check(whole.has_value(), "the one pass read a value the whole way refuses", value);
+    check(next == line.data() + value.size() + 1, "the one pass ended elsewhere", value);
+    check(testsupport::bitsEqual(*whole, got), "the one pass read other bits", value);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::optional<double> dot = readWith(text, '.');
     const std::optional<double> comma = readWith(text, ',');
+    expectOnePassAsWhole(text, '.');
+    expectOnePassAsWhole(text, ',');
     // Only a separator in the text can make the two readings differ.
     if (text.find_first_of(".,") == std::string_view::npos)
         check(sameBits(dot, comma), "the separator changed a text without one", text);

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/support/decimal.h"
 #include "tests/support/tempdir.h"
+
+using chartfile::TextWindows;
 
 namespace {
 
@@ -92,4 +98,47 @@ TEST(TextWindows, StopWhenAskedAndAtALineTooLong) {
     stop.request_stop();
     EXPECT_EQ(stopped.next(), "");
     EXPECT_FALSE(stopped.lineTooLong());
+}
+
+// Windows read in slices side by side are the windows read in one go: a NUL ends the text in
+// whichever slice it lies, the first one counting, and a line end may fall on a slice's edge.
+TEST(TextWindows, SlicesSideBySideReadTheSameWindows) {
+    constexpr std::size_t mib = std::size_t(1) << 20;
+    std::string lines;
+    for (std::size_t i = 0; lines.size() < 5 * mib; ++i)
+        lines += decimal(static_cast<long long>(i % 977)) + " 0.25 \r\n";
+    const auto withNulAt = [&](std::initializer_list<std::size_t> at) {
+        std::string text = lines;
+        for (const std::size_t i : at)
+            text[i] = '\0';
+        return text;
+    };
+    const std::string texts[] = {
+        lines,
+        withNulAt({3 * mib + 5}),
+        withNulAt({mib - 1, 4 * mib}),
+        withNulAt({2 * mib, 1 * mib + 7}),
+        lines.substr(0, 3 * mib),
+    };
+    const TextWindows::Spread sideBySide = [](std::size_t count,
+                                              const std::function<void(std::size_t)>& work) {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < count; ++i)
+            threads.emplace_back(work, i);
+    };
+    for (const std::string& text : texts) {
+        TempDir dir;
+        const std::string path = dir.file("f.txt");
+        writeBytes(path, text);
+        for (const std::size_t windowBytes : {mib, 3 * mib + 3, 8 * mib}) {
+            TextWindows file(path, windowBytes);
+            const std::size_t all = std::numeric_limits<std::size_t>::max();
+            std::vector<std::string> got;
+            for (std::string_view w = file.next(all, sideBySide); !w.empty();
+                 w = file.next(all, sideBySide))
+                got.emplace_back(w);
+            EXPECT_EQ(got, windowsOf(path, windowBytes))
+                << text.size() << " bytes, windows of " << windowBytes;
+        }
+    }
 }
