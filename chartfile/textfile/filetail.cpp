@@ -1,9 +1,6 @@
 #include "chartfile/textfile/filetail.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "chartfile/textfile/filepath.h"
 #include "chartfile/textfile/textfile.h"
@@ -23,19 +20,7 @@ FileStamp fileStamp(const std::string& fileName) {
 std::string readFrom(const std::string& fileName, std::size_t from, std::size_t maxBytes) {
     const FileDescriptor fd = openForReading(fileName);
     std::string bytes(maxBytes, '\0');
-    std::size_t used = 0;
-    while (used < maxBytes) {
-        const ssize_t n = ::pread(fd.get(), bytes.data() + used, maxBytes - used,
-                                  static_cast<off_t>(from + used));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw openError(fileName, errno);
-        }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
-    }
+    const std::size_t used = readSomeAt(fd, bytes.data(), maxBytes, from, fileName);
     bytes.resize(used);
     return bytes;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "chartfile/textfile/filedescriptor.h"
 #include "chartfile/textfile/filepath.h"
@@ -55,11 +56,17 @@ FileDescriptor openForReading(const std::string& fileName, std::stop_token stop)
     }
 }
 
-std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,
-                     const std::string& fileName) {
+namespace {
+
+// Reads up to size bytes, fewer only at the file's end: from where the file stands, or from
+// `offset` where one is given.
+std::size_t readFully(const FileDescriptor& fd, char* out, std::size_t size,
+                      std::optional<std::size_t> offset, const std::string& fileName) {
     std::size_t used = 0;
     while (used < size) {
-        const ssize_t n = ::read(fd.get(), out + used, size - used);
+        const ssize_t n =
+            offset ? ::pread(fd.get(), out + used, size - used, static_cast<off_t>(*offset + used))
+                   : ::read(fd.get(), out + used, size - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -72,22 +79,16 @@ std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,
     return used;
 }
 
+}  // namespace
+
+std::size_t readSome(const FileDescriptor& fd, char* out, std::size_t size,
+                     const std::string& fileName) {
+    return readFully(fd, out, size, std::nullopt, fileName);
+}
+
 std::size_t readSomeAt(const FileDescriptor& fd, char* out, std::size_t size, std::size_t offset,
                        const std::string& fileName) {
-    std::size_t used = 0;
-    while (used < size) {
-        const ssize_t n =
-            ::pread(fd.get(), out + used, size - used, static_cast<off_t>(offset + used));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw openError(fileName, errno);
-        }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
-    }
-    return used;
+    return readFully(fd, out, size, offset, fileName);
 }
 
 TextLines readLines(const std::string& fileName) {
