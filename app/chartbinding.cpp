@@ -37,19 +37,6 @@ void ChartSeriesSink::reserve(std::size_t lines) {
     xs_->reserve(lines);
     for (TChartSeries* series : series_)
         series->reserve(lines);
-    if (lines < kSideBySideLines)
-        return;
-    // Filling the room would fault in its pages one by one on this thread, which the appends
-    // wait for; faulted in here they are spread over the threads.
-    constexpr std::size_t tasks = 8;
-    const std::size_t arrays = series_.size() + 1;
-    const std::size_t parts = (tasks + arrays - 1) / arrays;
-    runSideBySide(arrays * parts, [&](std::size_t t) {
-        if (t < parts)
-            xs_->prefault(t, parts);
-        else
-            series_[t / parts - 1]->PrefaultPoints(t % parts, parts);
-    });
 }
 
 void ChartSeriesSink::runSideBySide(std::size_t count,

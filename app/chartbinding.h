@@ -44,14 +44,14 @@ enum class PointColors { loaded, series };
 //
 // Runs of many lines handed over together are taken side by side: X of each run into the column,
 // then each series' Y on a thread of its own; the chart is told of the changes on the calling
-// thread once all are done. The room a reserve makes is faulted in side by side as well.
+// thread once all are done.
 class ChartSeriesSink final : public chartfile::ColumnSink {
   public:
     ChartSeriesSink(TChart& chart, QObject* owner, PointColors colors = PointColors::loaded);
     ~ChartSeriesSink() override;
 
-    // Lines (values in each column) from which runs are taken, or room is faulted in, side by
-    // side: below it, waking threads costs more than they save.
+    // Lines (values in each column) from which runs handed over together are taken side by side:
+    // below it, waking threads costs more than they save.
     static constexpr std::size_t kSideBySideLines = std::size_t{1} << 13;
 
     // Whether the series begin() made are still the chart's, all of them and in their places:

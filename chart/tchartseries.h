@@ -96,11 +96,6 @@ class TChartSeries : public QObject {
     void PointsTaken() { changed(); }
     // Makes room for `points` points in all, so that a bulk load copies no points to grow.
     void reserve(std::size_t points);
-    // Makes part `part` of `parts` of the reserved room resident (PointStore::prefault); distinct
-    // series may do so side by side, as with TakeSharedXYs.
-    void PrefaultPoints(std::size_t part, std::size_t parts) const {
-        Points().prefault(part, parts);
-    }
     // Removes all points, colours and labels.
     void Clear();
     std::size_t Count() const { return Points().size(); }

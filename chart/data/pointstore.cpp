@@ -287,12 +287,6 @@ void PointStore::reserve(std::size_t n) {
     capacity_ = n;
 }
 
-void PointStore::prefault(std::size_t part, std::size_t parts) const {
-    const std::size_t room = capacity_ - size_;
-    const std::size_t from = size_ + room * part / parts, to = size_ + room * (part + 1) / parts;
-    prefaultValues(ys_, capacity_, from, to);
-}
-
 void PointStore::clear() {
     releaseValues(xs_, capacity_);
     releaseValues(ys_, capacity_);

@@ -103,9 +103,6 @@ class PointStore {
     void appendShared(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
                       std::span<const double> ys, TColor color, Placement placement);
     void reserve(std::size_t n);
-    // Makes part `part` of `parts` of Y's room after the points resident (see prefaultValues); X's
-    // is left alone, as a store often reads a shared column's.
-    void prefault(std::size_t part, std::size_t parts) const;
     // Removes every point and gives the memory back.
     void clear();
 

@@ -1,7 +1,6 @@
 #include "chart/data/sharedcolumn.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -26,12 +25,6 @@ void SharedColumn::reserve(std::size_t n) {
     growValues(arrays, capacity_, size_, n);
     values_ = arrays[0];
     capacity_ = std::max(capacity_, n);
-}
-
-void SharedColumn::prefault(std::size_t part, std::size_t parts) const {
-    const std::size_t room = capacity_ - size_;
-    prefaultValues(values_, capacity_, size_ + room * part / parts,
-                   size_ + room * (part + 1) / parts);
 }
 
 namespace {

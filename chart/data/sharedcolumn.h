@@ -67,9 +67,6 @@ class SharedColumn {
                                  const SideBySide& run);
     // Room for `n` values in all.
     void reserve(std::size_t n);
-    // Makes part `part` of `parts` of the room after the values resident (see prefaultValues);
-    // the parts may be done side by side, while nothing is appended.
-    void prefault(std::size_t part, std::size_t parts) const;
 
   private:
     SharedColumn() = default;

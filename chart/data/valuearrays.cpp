@@ -115,14 +115,3 @@ void releaseValues(double* values, std::size_t capacity) noexcept {
     else
         std::free(values);
 }
-
-void prefaultValues(double* values, std::size_t capacity, std::size_t from,
-                    std::size_t to) noexcept {
-    to = std::min(to, capacity);
-    if (!values || !mapped(capacity) || from >= to)
-        return;
-    const std::size_t begin = bytesOf(from) / kPage * kPage;
-    const std::size_t end =
-        std::min(mappedBytes(capacity), (bytesOf(to) + kPage - 1) / kPage * kPage);
-    madvise(reinterpret_cast<char*>(values) + begin, end - begin, MADV_POPULATE_WRITE);
-}

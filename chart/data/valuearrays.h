@@ -18,8 +18,3 @@ double* allocateValues(std::size_t capacity);
 void growValues(std::span<double*> arrays, std::size_t capacity, std::size_t used,
                 std::size_t newCapacity);
 void releaseValues(double* values, std::size_t capacity) noexcept;
-// Makes the pages of values [from, to) of an array of `capacity` resident now, as writing them
-// would, their values kept: a hint, so that the page faults of filling them later are taken where
-// the caller likes (side by side, ahead). Nothing for a heap array or where the system refuses.
-void prefaultValues(double* values, std::size_t capacity, std::size_t from,
-                    std::size_t to) noexcept;
