@@ -1,10 +1,15 @@
 #include "app/chartbinding.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+
 #include <QString>
 
 #include "chart/destroyseries.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
+#include "chartfile/parallelfor.h"
 
 TColor loadedPointColor(int column) {
     return static_cast<TColor>(255 + column);
@@ -34,14 +39,66 @@ void ChartSeriesSink::reserve(std::size_t lines) {
         series->reserve(lines);
 }
 
+void ChartSeriesSink::runSideBySide(std::size_t count,
+                                    const std::function<void(std::size_t)>& work) {
+    if (!pool_) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        pool_ = std::make_unique<chartfile::WorkerPool>(std::min(cores, 8u));
+    }
+    chartfile::parallelFor(count, *pool_, work);
+}
+
+ChartSeriesSink::ChartSeriesSink(TChart& chart, QObject* owner, PointColors colors)
+    : chart_(chart), owner_(owner), colors_(colors) {}
+
+ChartSeriesSink::~ChartSeriesSink() = default;
+
 void ChartSeriesSink::append(std::span<const double> xs, const chartfile::ColumnValues& ys) {
     if (series_.empty())
         return;
     const SharedColumn::Appended lines = xs_->append(xs);
     for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
-        series_[k]->AddSharedXYs(
-            xs_, lines, ys[k],
-            colors_ == PointColors::loaded ? loadedPointColor(static_cast<int>(k)) : clDefault);
+        series_[k]->AddSharedXYs(xs_, lines, ys[k], colorOf(k));
+}
+
+void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
+    std::size_t lines = 0, columns = 0;
+    for (const Run& run : runs) {
+        lines += run.xs.size();
+        columns = std::max(columns, std::min(run.ys.size(), series_.size()));
+    }
+    if (series_.empty() || runs.size() < 2 || lines < kSideBySideLines) {
+        ColumnSink::appendRuns(runs);
+        return;
+    }
+    const auto sideBySide = [this](std::size_t count,
+                                   const std::function<void(std::size_t)>& work) {
+        runSideBySide(count, work);
+    };
+    // The column is complete before any series reads it, and no series is told of its points
+    // before all have taken theirs: telling touches the chart, which is this thread's alone.
+    std::vector<std::span<const double>> xs(runs.size());
+    for (std::size_t p = 0; p < runs.size(); ++p)
+        xs[p] = runs[p].xs;
+    const std::vector<SharedColumn::Appended> appended = xs_->append(xs, sideBySide);
+    std::exception_ptr failed;
+    try {
+        sideBySide(columns, [&](std::size_t k) {
+            for (std::size_t p = 0; p < runs.size(); ++p)
+                if (k < runs[p].ys.size())
+                    series_[k]->TakeSharedXYs(xs_, appended[p], runs[p].ys[k], colorOf(k));
+        });
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    for (std::size_t k = 0; k < columns; ++k)
+        series_[k]->PointsTaken();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+TColor ChartSeriesSink::colorOf(std::size_t column) const {
+    return colors_ == PointColors::loaded ? loadedPointColor(static_cast<int>(column)) : clDefault;
 }
 
 bool ChartSeriesSink::stillShown() const {
@@ -54,6 +111,7 @@ bool ChartSeriesSink::stillShown() const {
 }
 
 void ChartSeriesSink::clear() {
+    pool_.reset();
     series_.clear();
     xs_.reset();
     destroyAllSeries(chart_);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,7 +21,8 @@ class TChartSeries;
 
 namespace chartfile {
 class LoadProgress;
-}
+class WorkerPool;
+}  // namespace chartfile
 
 // The chart data file's columns bound to a chart's series, both ways.
 
@@ -38,10 +41,18 @@ enum class PointColors { loaded, series };
 // appended run of lines goes into once; a series changed on its own copies its part of it. Clearing
 // destroys every series of the chart, those of other hands included, as a Load starts from an empty
 // chart.
+//
+// Runs of many lines handed over together are taken side by side: X of each run into the column,
+// then each series' Y on a thread of its own; the chart is told of the changes on the calling
+// thread once all are done.
 class ChartSeriesSink final : public chartfile::ColumnSink {
   public:
-    ChartSeriesSink(TChart& chart, QObject* owner, PointColors colors = PointColors::loaded)
-        : chart_(chart), owner_(owner), colors_(colors) {}
+    ChartSeriesSink(TChart& chart, QObject* owner, PointColors colors = PointColors::loaded);
+    ~ChartSeriesSink() override;
+
+    // Lines (values in each column) from which runs handed over together are taken side by side:
+    // below it, waking threads costs more than they save.
+    static constexpr std::size_t kSideBySideLines = std::size_t{1} << 13;
 
     // Whether the series begin() made are still the chart's, all of them and in their places:
     // a later Load, or a chart that ran out of memory, takes them away.
@@ -50,15 +61,21 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     void begin(std::size_t columns, std::span<const std::string> names = {}) override;
     void reserve(std::size_t lines) override;
     void append(std::span<const double> xs, const chartfile::ColumnValues& ys) override;
+    void appendRuns(std::span<const Run> runs) override;
     void clear() override;
 
   private:
+    void runSideBySide(std::size_t count, const std::function<void(std::size_t)>& work);
+    TColor colorOf(std::size_t column) const;
+
     TChart& chart_;
     QObject* owner_;
     PointColors colors_;
     // The series begin() made, column k at k, wherever they stand in the chart's list.
     std::vector<TChartSeries*> series_;
     SharedColumn::Ref xs_;
+    // Made at the first large append, kept for the appends after it.
+    std::unique_ptr<chartfile::WorkerPool> pool_;
 };
 
 // Load into the chart: its series are replaced by one line series per value column of the file.

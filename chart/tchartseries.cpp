@@ -135,6 +135,11 @@ std::size_t TChartSeries::AddXY(double x, double y, const QString& label, TColor
 }
 
 void TChartSeries::AddXYs(std::span<const double> xs, std::span<const double> ys, TColor color) {
+    takeXYs(xs, ys, color);
+    changed();
+}
+
+void TChartSeries::takeXYs(std::span<const double> xs, std::span<const double> ys, TColor color) {
     const PointStore::Placement place = placement();
     PointStore& points = store();
     if (Settings* const own = body_->settings.get(); own && !own->labels.empty()) {
@@ -148,18 +153,22 @@ void TChartSeries::AddXYs(std::span<const double> xs, std::span<const double> ys
     } else {
         points.append(xs, ys, color, place);
     }
-    changed();
 }
 
 void TChartSeries::AddSharedXYs(const SharedColumn::Ref& xs, const SharedColumn::Appended& lines,
                                 std::span<const double> ys, TColor color) {
+    TakeSharedXYs(xs, lines, ys, color);
+    changed();
+}
+
+void TChartSeries::TakeSharedXYs(const SharedColumn::Ref& xs, const SharedColumn::Appended& lines,
+                                 std::span<const double> ys, TColor color) {
     if (body_ && body_->settings && !body_->settings->labels.empty()) {
-        AddXYs(xs->values().subspan(lines.from, std::min(ys.size(), lines.count)), ys, color);
+        takeXYs(xs->values().subspan(lines.from, std::min(ys.size(), lines.count)), ys, color);
         return;
     }
     const PointStore::Placement place = placement();
     store().appendShared(xs, lines, ys, color, place);
-    changed();
 }
 
 void TChartSeries::reserve(std::size_t points) {

@@ -88,6 +88,12 @@ class TChartSeries : public QObject {
     // is not changed on its own.
     void AddSharedXYs(const SharedColumn::Ref& xs, const SharedColumn::Appended& lines,
                       std::span<const double> ys, TColor color = clDefault);
+    // AddSharedXYs' points without telling the chart, so that distinct series may take theirs on
+    // distinct threads side by side (touching neither the chart nor any Qt object), while the
+    // column is not appended to; PointsTaken() then tells the chart, on its thread.
+    void TakeSharedXYs(const SharedColumn::Ref& xs, const SharedColumn::Appended& lines,
+                       std::span<const double> ys, TColor color = clDefault);
+    void PointsTaken() { changed(); }
     // Makes room for `points` points in all, so that a bulk load copies no points to grow.
     void reserve(std::size_t points);
     // Removes all points, colours and labels.
@@ -151,6 +157,8 @@ class TChartSeries : public QObject {
     const Settings& settings() const;
     Settings& settingsToChange();
     PointStore& store();
+    // AddXYs without telling the chart.
+    void takeXYs(std::span<const double> xs, std::span<const double> ys, TColor color);
     TColor penColor() const;
     PointStore::Placement placement() const;
     void changed();

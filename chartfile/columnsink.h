@@ -56,6 +56,16 @@ class ColumnSink {
     // The next lines: their X values and, per column k, its Y values. ys[k].size() <= xs.size():
     // a failing last line gives only the values before the failing one.
     virtual void append(std::span<const double> xs, const ColumnValues& ys) = 0;
+    // Runs of lines one after another, each as append() takes it: the same as appending them one
+    // by one, which is all it does unless a sink can do better with them together.
+    struct Run {
+        std::span<const double> xs;
+        ColumnValues ys;
+    };
+    virtual void appendRuns(std::span<const Run> runs) {
+        for (const Run& run : runs)
+            append(run.xs, run.ys);
+    }
     virtual void clear() = 0;
 };
 

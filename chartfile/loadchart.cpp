@@ -63,11 +63,16 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
 // have. A NUL needs no stop here: the text windows end at it, so the piece it ends is the file's
 // last.
 void appendInOrder(ColumnSink& sink, std::span<const LineColumns> pieces) {
+    std::vector<ColumnSink::Run> runs;
+    runs.reserve(pieces.size());
     for (const LineColumns& piece : pieces) {
-        sink.append(piece.xs(), piece.values());
+        runs.push_back({piece.xs(), piece.values()});
         if (piece.error)
-            std::rethrow_exception(piece.error);
+            break;
     }
+    sink.appendRuns(runs);
+    if (runs.size() > 0 && pieces[runs.size() - 1].error)
+        std::rethrow_exception(pieces[runs.size() - 1].error);
 }
 
 // Room in every column for the lines of the whole file, estimated from the first window.

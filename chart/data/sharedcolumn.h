@@ -1,14 +1,18 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "chart/data/valuesummary.h"
 
 // X values that the point stores of several series read at once, each store the first so many of
 // them (a series may lack the last line's point). The column is only ever appended to, so what a
 // store has taken from it never changes; a store that is changed on its own copies its part first.
-// Counted references keep it; not for use from several threads.
+// Counted references keep it. It is appended to from one thread, while no store reads it; stores
+// on other threads may take their references and read it in between.
 class SharedColumn {
   public:
     class Ref {
@@ -31,7 +35,7 @@ class SharedColumn {
         explicit Ref(SharedColumn* column) : column_(column) { retain(); }
         void retain() {
             if (column_)
-                ++column_->refs_;
+                column_->refs_.fetch_add(1, std::memory_order_relaxed);
         }
         SharedColumn* column_ = nullptr;
     };
@@ -52,12 +56,21 @@ class SharedColumn {
 
     std::size_t size() const { return size_; }
     std::span<const double> values() const { return {values_, size_}; }
+    // Runs work(0) ... work(count - 1), side by side where the caller has the threads, and returns
+    // when all are done.
+    using SideBySide =
+        std::function<void(std::size_t count, const std::function<void(std::size_t)>& work)>;
     Appended append(std::span<const double> xs);
+    // Appends each of `runs` in turn, with the results appending them one by one would give, the
+    // runs copied and summarized side by side through `run`.
+    std::vector<Appended> append(std::span<const std::span<const double>> runs,
+                                 const SideBySide& run);
     // Room for `n` values in all.
     void reserve(std::size_t n);
 
   private:
     SharedColumn() = default;
     double* values_ = nullptr;
-    std::size_t size_ = 0, capacity_ = 0, refs_ = 0;
+    std::size_t size_ = 0, capacity_ = 0;
+    std::atomic<std::size_t> refs_ = 0;
 };

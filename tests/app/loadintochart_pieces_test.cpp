@@ -212,6 +212,55 @@ TEST_P(PiecesTest, GiveTheLineByLineResult) {
 INSTANTIATE_TEST_SUITE_P(Files, PiecesTest, ::testing::ValuesIn(files()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Runs of many lines are taken side by side, each series on a thread of its own (pieces of over
+// a thousand lines, windows of more than ChartSeriesSink::kSideBySideLines): the series are still
+// exactly those of the lines read one by one, in their order and with their bounds, whether X goes
+// up, dips at a run's start or inside runs, or the last line fails in the middle of its values.
+TEST_F(LoadFixture, ManyLinesTakenSideBySideGiveTheLineByLineSeries) {
+    const int lines = 3 * static_cast<int>(ChartSeriesSink::kSideBySideLines);
+    const std::string ascending = manyLines(lines, 5);
+    // A run that starts below the one before it (the second piece's first line), then a block of
+    // X going down.
+    constexpr std::size_t piece = 128 << 10;
+    const std::string runDip = withValueAt(ascending, firstLineStartFrom(ascending, piece), "0.5");
+    std::string dip = ascending;
+    for (int i = lines / 2; i < lines / 2 + 300; ++i)
+        dip = withValueAt(dip, lineOffset(dip, i), chartfile::numberToText(lines - 0.25 * i, '.'));
+    const std::string failing = ascending + "1E9 1 2 x 4 5 \r\n";
+    const std::string* const texts[] = {&ascending, &runDip, &dip, &failing};
+    for (std::size_t t = 0; t < std::size(texts); ++t) {
+        const std::string* const text = texts[t];
+        const Expected want = readLineByLine(*text);
+        writeFile(*text);
+        for (const chartfile::LoadPieces& p :
+             {pieces(piece, 1 << 20, 4), chartfile::LoadPieces{}}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "file " << t << ", pieces of " << p.pieceBytes << " bytes");
+            const Outcome got = load('.', p);
+            EXPECT_EQ(got.kind, want.outcome.kind);
+            EXPECT_EQ(got.message, want.outcome.message);
+            ASSERT_EQ(chart->SeriesCount(), static_cast<int>(want.series.size()));
+            for (int k = 0; k < chart->SeriesCount(); ++k) {
+                const TChartSeries& series = *chart->Series(k);
+                const std::vector<Point>& w = want.series[k];
+                ASSERT_EQ(series.Count(), w.size()) << "series " << k;
+                const std::vector<Point> points = loadtest::pointsOf(series);
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    ASSERT_TRUE(sameValueAndSign(points[i].x, w[i].x)) << k << ", " << i;
+                    ASSERT_TRUE(sameValueAndSign(points[i].y, w[i].y)) << k << ", " << i;
+                }
+                const auto [ymin, ymax] = std::minmax_element(
+                    w.begin(), w.end(), [](const Point& a, const Point& b) { return a.y < b.y; });
+                EXPECT_EQ(series.XValues().MinValue(), w.front().x) << k;
+                EXPECT_EQ(series.XValues().MaxValue(), w.back().x) << k;
+                EXPECT_EQ(series.YValues().MinValue(), ymin->y) << k;
+                EXPECT_EQ(series.YValues().MaxValue(), ymax->y) << k;
+            }
+            expectPointColours();
+        }
+    }
+}
+
 // The table's files fail where they are meant to, so that the comparison above covers errors.
 TEST(PiecesFiles, FailWhereMeant) {
     for (const File& f : files())

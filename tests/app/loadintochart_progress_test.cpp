@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartfile/loadprogress.h"
@@ -158,6 +160,74 @@ TEST_F(LoadProgressTest, OutOfMemoryUnderALimitEmptiesTheChartAndSaysSo) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(loadUnderMemoryLimit(*chart, window, (dir() / kFile).string()),
                 ::testing::ExitedWithCode(0), "");
+}
+
+// One series runs out of memory while the others take their points beside it: the error comes
+// out once all are done, each series holds what it took (the failed one nothing of that run),
+// and clearing, as a failed Load does, leaves the chart empty.
+[[noreturn]] void oneSeriesOutOfMemory(TChart& chart, QObject& owner) {
+    constexpr std::size_t reserved = 2'000'000, first = 2 * ChartSeriesSink::kSideBySideLines,
+                          more = 1'000'000;
+    std::vector<double> xs(first + more);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        xs[i] = static_cast<double>(i);
+    const auto runsOf = [&](std::size_t from, std::size_t to) {
+        const std::size_t half = (from + to) / 2;
+        std::vector<std::span<const double>> ys(3, std::span(xs).subspan(from, half - from));
+        std::vector<std::span<const double>> ys2(3, std::span(xs).subspan(half, to - half));
+        return std::pair(ys, ys2);
+    };
+    ChartSeriesSink sink(chart, &owner);
+    sink.begin(3);
+    sink.reserve(reserved);
+    const auto [a, b] = runsOf(0, first);
+    const chartfile::ColumnSink::Run runs[] = {{std::span(xs).subspan(0, first / 2), a},
+                                               {std::span(xs).subspan(first / 2, first / 2), b}};
+    sink.appendRuns(runs);
+    if (chart.SeriesCount() != 3 || chart.Series(1)->Count() != first)
+        std::_Exit(20);
+    // Series 1 alone has no room left: its next points need arrays of their own.
+    chart.Series(1)->Clear();
+    rlimit old{};
+    getrlimit(RLIMIT_AS, &old);
+    rlimit tight = old;
+    tight.rlim_cur = addressSpaceNow() + (rlim_t(6) << 20);
+    if (setrlimit(RLIMIT_AS, &tight) != 0)
+        std::_Exit(21);
+    const auto [c, d] = runsOf(first, first + more);
+    const chartfile::ColumnSink::Run later[] = {
+        {std::span(xs).subspan(first, more / 2), c},
+        {std::span(xs).subspan(first + more / 2, more / 2), d}};
+    bool failed = false;
+    try {
+        sink.appendRuns(later);
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    if (setrlimit(RLIMIT_AS, &old) != 0)
+        std::_Exit(22);
+    if (!failed)
+        std::_Exit(23);
+    if (chart.Series(1)->Count() != 0)
+        std::_Exit(24);
+    for (int k : {0, 2}) {
+        const TChartSeries& series = *chart.Series(k);
+        if (series.Count() != first + more || series.YValues().MaxValue() != xs.back() ||
+            series.XValues()[first + more - 1] != xs.back())
+            std::_Exit(25);
+    }
+    sink.clear();
+    if (chart.SeriesCount() != 0)
+        std::_Exit(26);
+    std::_Exit(0);
+}
+
+TEST_F(LoadProgressTest, OneSeriesOutOfMemoryBesideTheOthersStillEndsInAnEmptyChart) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(oneSeriesOutOfMemory(*chart, window), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
