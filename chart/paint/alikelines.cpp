@@ -54,8 +54,12 @@ bool copiesExactly(const QPainter& p, const QPen& pen, const std::vector<QLine>&
 void drawAlikeLines(QPainter& p, const QPen& pen, const std::vector<QLine>& lines) {
     p.setPen(pen);
     if (!copiesExactly(p, pen, lines)) {
+        // In one call: the engine readies its stroker once for all of them.
+        std::vector<QLineF> centred;
+        centred.reserve(lines.size());
         for (const QLine& l : lines)
-            p.drawLine(throughCentres(l));
+            centred.push_back(throughCentres(l));
+        p.drawLines(centred.data(), static_cast<int>(centred.size()));
         return;
     }
     // The first line drawn into a transparent strip one row high, at its place less the strip's

@@ -40,6 +40,9 @@ class AxisText {
         return extentOf(QSizeF(font_.width(text), font_.height()), axis_.LabelsAngle, vertical_);
     }
     double height() const { return font_.height(); }
+    const FontTexts* font() const { return &font_; }
+    int angle() const { return axis_.LabelsAngle; }
+    bool vertical() const { return vertical_; }
     double width(const QString& text) const { return font_.width(text); }
 
     // A label's extent along the axis, with the space to the next label, for the choice of ticks.
@@ -141,14 +144,24 @@ double bottomLabelHeight(const AxisText& text, const TChartAxis& axis, const Axi
 }
 
 // The ticks of an axis `length` pixels long, its labels measured in this text (the scored choice
-// of chart/scale, through chooseAxisTicks).
+// of chart/scale, through chooseAxisTicks). A number axis reuses the chart's last choice for it
+// while what that was chosen from is the same.
 AxisTicks ticksAlong(const AxisText& text, const ChartScene& scene, std::optional<AxisRange> range,
                      double length, AxisKind kind = AxisKind::Number) {
     if (!range || length <= 0)
         return {};
-    return chooseAxisTicks(
+    KeptTicks* kept = scene.texts && kind == AxisKind::Number
+                          ? &scene.texts->keptTicks(text.vertical())
+                          : nullptr;
+    if (kept && kept->font == text.font() && kept->angle == text.angle() && kept->range == *range &&
+        kept->length == length && kept->separators == scene.separators)
+        return kept->ticks;
+    AxisTicks ticks = chooseAxisTicks(
         *range, length, [&](const QString& label) { return text.alongExtent(label); },
         scene.separators, scene.valueText, kind);
+    if (kept && ticks.step != 0)
+        *kept = {text.font(), text.angle(), *range, length, scene.separators, ticks};
+    return ticks;
 }
 
 // A line of text for the ticks' factor and offset, where the axis has them.

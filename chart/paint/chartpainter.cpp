@@ -45,11 +45,11 @@ void paintText(QPainter& p, ChartTexts& texts, const PlacedText& t, const TChart
 }
 
 // Pixel-centred lines: see kPixelCentre.
-void drawLine(QPainter& p, int x1, int y1, int x2, int y2) {
-    p.drawLine(QLineF(x1 + kPixelCentre, y1 + kPixelCentre, x2 + kPixelCentre, y2 + kPixelCentre));
+QLineF centred(int x1, int y1, int x2, int y2) {
+    return QLineF(x1 + kPixelCentre, y1 + kPixelCentre, x2 + kPixelCentre, y2 + kPixelCentre);
 }
 void drawLine(QPainter& p, const QLine& l) {
-    drawLine(p, l.x1(), l.y1(), l.x2(), l.y2());
+    p.drawLine(centred(l.x1(), l.y1(), l.x2(), l.y2()));
 }
 
 void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot) {
@@ -76,14 +76,18 @@ void paintTicks(QPainter& p, const AxisLayout& axis, const TChartPen& pen, int l
         return;
     p.setPen(toQPen(pen));
     const int from = direction, to = direction * length;
+    // In one call: the engine readies its stroker once for all of them.
+    std::vector<QLineF> lines;
+    lines.reserve(axis.tickPixels.size());
     for (double at : axis.tickPixels) {
         const int i = qRound(at);
         if (axis.vertical) {
-            drawLine(p, axis.line.x1() + from, i, axis.line.x1() + to, i);
+            lines.push_back(centred(axis.line.x1() + from, i, axis.line.x1() + to, i));
         } else {
-            drawLine(p, i, axis.line.y1() + from, i, axis.line.y1() + to);
+            lines.push_back(centred(i, axis.line.y1() + from, i, axis.line.y1() + to));
         }
     }
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 void paintAxis(QPainter& p, ChartTexts& texts, const AxisLayout& axis) {

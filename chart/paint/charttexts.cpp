@@ -51,6 +51,9 @@ FontTexts& ChartTexts::of(const TChartFont& font) {
 }
 
 void ChartTexts::trim() {
-    if (fonts_.size() > kMaxFonts)
+    if (fonts_.size() > kMaxFonts) {
         fonts_.clear();
+        // Their fonts are gone, and a new one may take the same address.
+        keptTicks_[0] = keptTicks_[1] = {};
+    }
 }

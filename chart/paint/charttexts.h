@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/paint/labelwidths.h"
+#include "chart/view/axisscale.h"
 #include "chart/view/chartsettings.h"
 
 // What a chart knows of one of its fonts between frames: the font, its metrics, and each text it
@@ -38,6 +39,19 @@ class FontTexts {
     QHash<std::pair<QString, int>, QStaticText> laidOut_;  // by text and angle
 };
 
+// The ticks last chosen for a number axis and what they were chosen from. Without a lone tick
+// (step 0, whose text the chart's value text writes) they depend on nothing else, and the search
+// costs more than the rest of a layout: an axis whose range stays, as the Y axis while the view
+// moves along X, keeps its ticks.
+struct KeptTicks {
+    const FontTexts* font = nullptr;  // none: nothing kept
+    int angle = 0;
+    AxisRange range;
+    double length = 0;
+    NumberSeparators separators;
+    AxisTicks ticks;
+};
+
 // The fonts of one chart: title, axis labels, axis titles, legend. A font is known by what
 // shapes its texts (the colour plays no part).
 class ChartTexts {
@@ -47,6 +61,8 @@ class ChartTexts {
     // Forgets every font once more are known than a chart uses, as when its fonts keep changing;
     // between frames, while no one holds a font.
     void trim();
+    // The last ticks of the chart's horizontal or vertical axis.
+    KeptTicks& keptTicks(bool vertical) { return keptTicks_[vertical ? 1 : 0]; }
 
   private:
     struct Known {
@@ -54,4 +70,5 @@ class ChartTexts {
         std::unique_ptr<FontTexts> texts;
     };
     std::vector<Known> fonts_;
+    KeptTicks keptTicks_[2];
 };

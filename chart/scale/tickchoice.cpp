@@ -105,18 +105,21 @@ class Search {
         return static_cast<double>(unitExp < 0 ? n / unit : n * unit);
     }
 
-    // The first and last k whose ticks lie in the range; the quotients may miss an end by a hair.
+    // The first and last k whose ticks lie in the range. The quotients, in doubles (rounding long
+    // doubles to integers costs more than the whole search besides), may miss an end by a unit or
+    // so; the ticks' own values settle it.
     std::pair<std::int64_t, std::int64_t> tickIndices(int nice, int exponent,
                                                       long double step) const {
-        auto first = static_cast<std::int64_t>(std::ceil(min_ / step));
-        auto last = static_cast<std::int64_t>(std::floor(max_ / step));
-        if (tickValue(nice, exponent, first - 1) >= min_)
+        const auto s = static_cast<double>(step);
+        auto first = static_cast<std::int64_t>(std::ceil(min_ / s));
+        auto last = static_cast<std::int64_t>(std::floor(max_ / s));
+        while (tickValue(nice, exponent, first - 1) >= min_)
             --first;
-        if (tickValue(nice, exponent, first) < min_)
+        while (tickValue(nice, exponent, first) < min_)
             ++first;
-        if (tickValue(nice, exponent, last + 1) <= max_)
+        while (tickValue(nice, exponent, last + 1) <= max_)
             ++last;
-        if (tickValue(nice, exponent, last) > max_)
+        while (tickValue(nice, exponent, last) > max_)
             --last;
         return {first, last};
     }

@@ -2,6 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "chart/paint/chartpainter.h"
 #include "chart/paint/chartqt.h"
@@ -64,4 +67,43 @@ TEST(ChartTexts, FramesFromKeptTextsEqualFreshOnes) {
     }
     f.chart->zoomTo({{0, 7}, {-1.5, 2.5}});
     EXPECT_EQ(f.render(), freshFrame(f));
+}
+
+// An axis keeps its last ticks only while everything they were chosen from stays: each change
+// below, on the same view, gives the ticks a layout without kept texts chooses.
+TEST(ChartTexts, KeptTicksFollowWhatTheyWereChosenFrom) {
+    SampleChart f;
+    f.chart->zoomTo({{0, 7.25}, {-1.5, 2.5}});
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"bottom font", [&] { f.chart->BottomAxis.LabelsFont.Height = -20; }},
+        {"left font", [&] { f.chart->LeftAxis.LabelsFont.Height = -16; }},
+        {"bottom angle", [&] { f.chart->BottomAxis.LabelsAngle = 90; }},
+        {"left angle", [&] { f.chart->LeftAxis.LabelsAngle = 0; }},
+        {"decimal separator", [&] { f.chart->setDecimalSeparator(','); }},
+        {"size", [&] { f.size = QSize(150, 600); }},
+        {"range",
+         [&] {
+             f.chart->zoomTo({{0, 7.25e6}, {-1.5, 2.5}});
+         }},
+        {"the view before",
+         [&] {
+             f.chart->zoomTo({{0, 7.25}, {-1.5, 2.5}});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        f.layout();
+        change();
+        ChartScene scene = f.chart->scene();
+        scene.texts = nullptr;
+        const ChartLayout fresh = layOutChart(scene, QRect(QPoint(0, 0), f.size));
+        const ChartLayout kept = f.layout();
+        ASSERT_EQ(kept.axes.size(), fresh.axes.size()) << what;
+        for (std::size_t i = 0; i < kept.axes.size(); ++i) {
+            EXPECT_EQ(kept.axes[i].ticks.values, fresh.axes[i].ticks.values) << what;
+            EXPECT_EQ(kept.axes[i].ticks.labels, fresh.axes[i].ticks.labels) << what;
+            EXPECT_EQ(kept.axes[i].ticks.scale, fresh.axes[i].ticks.scale) << what;
+        }
+        EXPECT_EQ(f.render(), freshFrame(f)) << what;
+    }
 }
