@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/chartbinding.h"
-#include "app/loadprogressdialog.h"
+#include "app/progressdialog.h"
 #include "app/runhandler.h"
 #include "chart/destroyseries.h"
 #include "chart/tchart.h"
@@ -87,14 +87,14 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::Save1Click(QObject*) {
     // Shown only while the file is held by another program for longer than a moment.
-    LoadProgressDialog progress(Form1, QString::fromLatin1(kChartFileName),
-                                std::chrono::milliseconds(300), QStringLiteral("Saving"));
+    ProgressDialog progress(Form1, QString::fromLatin1(kChartFileName),
+                            std::chrono::milliseconds(300), QStringLiteral("Saving"));
     saveFromChart(*Form1->Chart1, kChartFileName, chartfile::DecimalSeparator, &progress);
 }
 
 void TForm1::Load1Click(QObject*) {
     Form1->forgetOpenedFile();
-    LoadProgressDialog progress(Form1, QString::fromLatin1(kChartFileName));
+    ProgressDialog progress(Form1, QString::fromLatin1(kChartFileName));
     loadIntoChart(*Form1->Chart2, Form1, kChartFileName, chartfile::DecimalSeparator, {},
                   &progress);
 }

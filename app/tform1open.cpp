@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "app/chartbinding.h"
-#include "app/loadprogressdialog.h"
+#include "app/progressdialog.h"
 #include "app/tform1.h"
 #include "app/timeaxischoice.h"
 #include "chart/tchart.h"
@@ -97,7 +97,7 @@ void TForm1::readOpenedFile() {
     openedSink_ = std::make_unique<ChartSeriesSink>(*Chart2, this, PointColors::series);
     showOpenedName();
     const std::string name = openedFile_.toStdString();
-    LoadProgressDialog progress(this, QFileInfo(openedFile_).fileName());
+    ProgressDialog progress(this, QFileInfo(openedFile_).fileName());
     try {
         openedRead_ = openIntoChart(*openedSink_, name, &progress);
     } catch (...) {

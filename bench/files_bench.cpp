@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/chartbinding.h"
-#include "app/loadprogressdialog.h"
+#include "app/progressdialog.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
 #include "chartfiles.h"
@@ -117,7 +117,7 @@ void openCsv(benchmark::State& state, const std::filesystem::path& file) {
     chart->Color = clBlack;
     ChartSeriesSink sink(*chart, &window, PointColors::series);
     for (auto _ : state) {
-        LoadProgressDialog progress(&window, QStringLiteral("open.csv"));
+        ProgressDialog progress(&window, QStringLiteral("open.csv"));
         if (!openIntoChart(sink, file.string(), &progress) || chart->SeriesCount() == 0)
             state.SkipWithError("the file did not open");
     }
@@ -342,7 +342,7 @@ void BM_load_file_progress(benchmark::State& state) {
     auto* chart = new TChart(&window);
     chart->Color = clBlack;
     for (auto _ : state) {
-        LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), delay);
+        ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), delay);
         loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

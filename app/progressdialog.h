@@ -18,15 +18,15 @@ class QWidget;
 // and a Cancel button (Escape and closing the dialog cancel too); every report lets the window
 // system's events through, so the windows repaint and answer. The dialog being modal, no other
 // input reaches the program: no other command can start before the Load has ended.
-class LoadProgressDialog final : public chartfile::LoadProgress {
+class ProgressDialog final : public chartfile::LoadProgress {
   public:
     // `doing` heads the file's name in the dialog: "Loading", "Saving".
-    LoadProgressDialog(QWidget* owner, QString fileName,
-                       std::chrono::milliseconds delay = std::chrono::milliseconds(300),
-                       QString doing = QStringLiteral("Loading"));
-    ~LoadProgressDialog() override;
-    LoadProgressDialog(const LoadProgressDialog&) = delete;
-    LoadProgressDialog& operator=(const LoadProgressDialog&) = delete;
+    ProgressDialog(QWidget* owner, QString fileName,
+                   std::chrono::milliseconds delay = std::chrono::milliseconds(300),
+                   QString doing = QStringLiteral("Loading"));
+    ~ProgressDialog() override;
+    ProgressDialog(const ProgressDialog&) = delete;
+    ProgressDialog& operator=(const ProgressDialog&) = delete;
 
     bool keepGoing(std::size_t done, std::size_t total) override;
 

@@ -1,4 +1,4 @@
-#include "app/loadprogressdialog.h"
+#include "app/progressdialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,18 +31,18 @@ QString progressText(std::size_t done, std::size_t total) {
     return QString::fromLatin1(digits, end - digits) + QLatin1Char('%');
 }
 
-LoadProgressDialog::LoadProgressDialog(QWidget* owner, QString fileName,
-                                       std::chrono::milliseconds delay, QString doing)
+ProgressDialog::ProgressDialog(QWidget* owner, QString fileName, std::chrono::milliseconds delay,
+                               QString doing)
     : owner_(owner), fileName_(std::move(fileName)), doing_(std::move(doing)), delay_(delay) {
     clock_.start();
 }
 
-LoadProgressDialog::~LoadProgressDialog() {
+ProgressDialog::~ProgressDialog() {
     if (dialog_)
         QApplication::restoreOverrideCursor();
 }
 
-bool LoadProgressDialog::keepGoing(std::size_t done, std::size_t total) {
+bool ProgressDialog::keepGoing(std::size_t done, std::size_t total) {
     if (!dialog_) {
         if (clock_.elapsed() < delay_.count())
             return true;
@@ -57,7 +57,7 @@ bool LoadProgressDialog::keepGoing(std::size_t done, std::size_t total) {
     return !cancelled_;
 }
 
-void LoadProgressDialog::open() {
+void ProgressDialog::open() {
     auto dialog = std::make_unique<QDialog>(owner_);
     dialog->setWindowTitle(applicationTitle());
     dialog->setWindowModality(Qt::ApplicationModal);

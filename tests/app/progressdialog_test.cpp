@@ -1,4 +1,4 @@
-#include "app/loadprogressdialog.h"
+#include "app/progressdialog.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +33,19 @@ TEST(ProgressText, WholePerCentRoundedDown) {
             << c.done << " of " << c.total;
 }
 
-TEST(LoadProgressDialog, NothingShowsBeforeTheDelay) {
+TEST(ProgressDialog, NothingShowsBeforeTheDelay) {
     QWidget window;
-    LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 1h);
+    ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 1h);
     for (std::size_t done = 0; done <= 100; done += 10)
         EXPECT_TRUE(progress.keepGoing(done, 100));
     EXPECT_EQ(progress.dialog(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(LoadProgressDialog, AfterTheDelayAModalDialogOfTheWindowShowsTheFileAndTheShare) {
+TEST(ProgressDialog, AfterTheDelayAModalDialogOfTheWindowShowsTheFileAndTheShare) {
     QWidget window;
     {
-        LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+        ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
         EXPECT_TRUE(progress.keepGoing(250, 1000));
         QDialog* dialog = progress.dialog();
         ASSERT_NE(dialog, nullptr);
@@ -66,12 +66,12 @@ TEST(LoadProgressDialog, AfterTheDelayAModalDialogOfTheWindowShowsTheFileAndTheS
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST(LoadProgressDialog, CancelEscapeAndClosingStopTheLoad) {
+TEST(ProgressDialog, CancelEscapeAndClosingStopTheLoad) {
     enum class How { Button, Escape, Close };
     for (const How how : {How::Button, How::Escape, How::Close}) {
         SCOPED_TRACE(static_cast<int>(how));
         QWidget window;
-        LoadProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+        ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
         ASSERT_TRUE(progress.keepGoing(1, 10));
         QDialog* dialog = progress.dialog();
         if (how == How::Button) {
