@@ -47,13 +47,25 @@ bool ProgressDialog::keepGoing(std::size_t done, std::size_t total) {
         if (clock_.elapsed() < delay_.count())
             return true;
         open();
+        // Shown when it is due, not one interval later.
+        eventsAt_ = clock_.elapsed() - kEventsInterval.count();
     }
-    const int value = barValue(done, total);
-    if (value != bar_->value()) {
-        bar_->setValue(value);
-        bar_->setFormat(progressText(done, total));
+    // The bar changes with the shown per cent only, and is drawn with the other events: its own
+    // setValue would draw it at once, each time, with the old text.
+    const QString text = progressText(done, total);
+    if (text != bar_->format()) {
+        bar_->setUpdatesEnabled(false);
+        bar_->setValue(barValue(done, total));
+        bar_->setFormat(text);
+        bar_->setUpdatesEnabled(true);
     }
-    QCoreApplication::processEvents();
+    // Reports may come every few milliseconds: the events, and the drawing of the bar and the
+    // window, go through a few times a second, as much as anyone can follow.
+    const qint64 now = clock_.elapsed();
+    if (now - eventsAt_ >= kEventsInterval.count()) {
+        eventsAt_ = now;
+        QCoreApplication::processEvents();
+    }
     return !cancelled_;
 }
 

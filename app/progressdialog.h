@@ -15,9 +15,10 @@ class QWidget;
 // The progress of a long Load, or of a Save waiting for a file another program holds. For its first
 // `delay` nothing shows and no event is handled, so a short Load behaves as if there were none.
 // Then a modal dialog owned by the window shows the file's name, the share of its bytes taken apart
-// and a Cancel button (Escape and closing the dialog cancel too); every report lets the window
-// system's events through, so the windows repaint and answer. The dialog being modal, no other
-// input reaches the program: no other command can start before the Load has ended.
+// and a Cancel button (Escape and closing the dialog cancel too); from the report that shows it on,
+// the reports let the window system's events through, at most every kEventsInterval, so the
+// windows repaint and answer. The dialog being modal, no other input reaches the program: no other
+// command can start before the Load has ended.
 class ProgressDialog final : public chartfile::LoadProgress {
   public:
     // `doing` heads the file's name in the dialog: "Loading", "Saving".
@@ -30,6 +31,9 @@ class ProgressDialog final : public chartfile::LoadProgress {
 
     bool keepGoing(std::size_t done, std::size_t total) override;
 
+    // How often the events go through while the dialog shows: ten times a second.
+    static constexpr std::chrono::milliseconds kEventsInterval{100};
+
     // The dialog, once it has been shown; null before.
     QDialog* dialog() const { return dialog_.get(); }
 
@@ -41,6 +45,7 @@ class ProgressDialog final : public chartfile::LoadProgress {
     QString doing_;
     std::chrono::milliseconds delay_;
     QElapsedTimer clock_;
+    qint64 eventsAt_ = 0;  // when the events last went through, on clock_
     std::unique_ptr<QDialog> dialog_;
     QProgressBar* bar_ = nullptr;
     bool cancelled_ = false;
