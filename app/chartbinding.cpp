@@ -21,12 +21,12 @@ void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> na
     series_.reserve(columns);
     // One holder for the series of one load, so that the next one destroys them all at once.
     QObject* const holder = columns == 0 ? nullptr : new TSeriesHolder(owner_);
+    const TChart::HeldChanges once(chart_);
     for (std::size_t k = 0; k < columns; ++k) {
         auto* series = new TLineSeries(holder);
         if (k < names.size() && !names[k].empty())
             series->setObjectName(QString::fromStdString(names[k]));
         series->setParentChart(&chart_);
-        series->Clear();
         series_.push_back(series);
     }
 }
@@ -57,6 +57,7 @@ void ChartSeriesSink::append(std::span<const double> xs, const chartfile::Column
     if (series_.empty())
         return;
     const SharedColumn::Appended lines = xs_->append(xs);
+    const TChart::HeldChanges once(chart_);
     for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
         series_[k]->AddSharedXYs(xs_, lines, ys[k], colorOf(k));
 }

@@ -77,7 +77,18 @@ void TChart::seriesColorChanged(TColor from, TColor to) {
         ++paletteInUse_[static_cast<std::size_t>(i)];
 }
 
+TChart::HeldChanges::~HeldChanges() {
+    if (--chart_.changesHeld_ == 0 && chart_.changesPending_) {
+        chart_.changesPending_ = false;
+        chart_.seriesChanged();
+    }
+}
+
 void TChart::seriesChanged() {
+    if (changesHeld_ > 0) {
+        changesPending_ = true;
+        return;
+    }
     // A series may have gone and another taken its place in memory.
     layouts_.forget();
     update();

@@ -56,6 +56,21 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     // leaving on its own would but in time linear in their number.
     std::deque<TChartSeries*> takeAllSeries();
 
+    // While one is held, the changes of the chart's series (joining it, new points, a colour) are
+    // gathered, and the chart is told of them once, as the last one ends: a Load's thousands of
+    // series ask for one new layout and one repaint, not one each. Nothing may draw the chart or
+    // ask it where things are meanwhile.
+    class HeldChanges {
+      public:
+        explicit HeldChanges(TChart& chart) : chart_(chart) { ++chart_.changesHeld_; }
+        ~HeldChanges();
+        HeldChanges(const HeldChanges&) = delete;
+        HeldChanges& operator=(const HeldChanges&) = delete;
+
+      private:
+        TChart& chart_;
+    };
+
     // The look, set by the window's description before the chart is shown.
     TColor Color = clWhite;  // the panel
     TChartWall BackWall;
@@ -177,6 +192,9 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     std::array<int, 16> paletteInUse_{};  // how many series hold each palette colour
     // The series are leaving all at once: each one's leaving needs nothing more.
     bool takingAllSeries_ = false;
+    // HeldChanges alive, and whether a series changed while one was.
+    int changesHeld_ = 0;
+    bool changesPending_ = false;
 
     char decimalSeparator_ = '.';
     std::optional<char> thousandSeparator_;
