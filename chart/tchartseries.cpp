@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "chart/data/segmentcolor.h"
 #include "chart/serieshost.h"
@@ -76,9 +77,20 @@ const PointStore& TChartSeries::Points() const {
     return body_ ? body_->points : none;
 }
 
+TChartSeries::BodyPtr TChartSeries::makeBody(std::size_t roomForYs) {
+    static_assert(sizeof(Body) % alignof(double) == 0, "the room behind a body holds doubles");
+    void* const memory = ::operator new(sizeof(Body) + roomForYs * sizeof(double));
+    return BodyPtr(new (memory) Body);
+}
+
+void TChartSeries::BodyDelete::operator()(Body* body) const {
+    body->~Body();
+    ::operator delete(body);
+}
+
 PointStore& TChartSeries::store() {
     if (!body_)
-        body_ = std::make_unique<Body>();
+        body_ = makeBody(0);
     return body_->points;
 }
 
@@ -168,7 +180,14 @@ void TChartSeries::TakeSharedXYs(const SharedColumn::Ref& xs, const SharedColumn
         return;
     }
     const PointStore::Placement place = placement();
-    store().appendShared(xs, lines, ys, color, place);
+    // The first few points of a series that starts with the column: their Y go behind the body.
+    const std::size_t n = std::min(ys.size(), lines.count);
+    PointStore::Room room{nullptr, 0};
+    if (!body_ && lines.from == 0 && n > 0 && n < PointStore::kSmall) {
+        body_ = makeBody(n);
+        room = {reinterpret_cast<double*>(body_.get() + 1), n};
+    }
+    store().appendShared(xs, lines, ys, color, place, room);
 }
 
 void TChartSeries::reserve(std::size_t points) {

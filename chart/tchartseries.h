@@ -154,6 +154,13 @@ class TChartSeries : public QObject {
         PointStore points;
         std::unique_ptr<Settings> settings;
     };
+    // A body is made with room behind it for the Y of a few first points (see
+    // PointStore::appendShared), so that a small series of a Load takes one allocation fewer.
+    struct BodyDelete {
+        void operator()(Body* body) const;
+    };
+    using BodyPtr = std::unique_ptr<Body, BodyDelete>;
+    static BodyPtr makeBody(std::size_t roomForYs);
     const Settings& settings() const;
     Settings& settingsToChange();
     PointStore& store();
@@ -164,7 +171,7 @@ class TChartSeries : public QObject {
     void changed();
 
     TChart* chart_ = nullptr;
-    std::unique_ptr<Body> body_;
+    BodyPtr body_;
     TColor color_ = clDefault;
     // The pen's colour is the series colour, as it is from the first setSeriesColor on; else it
     // is the settings' (the default pen's black before).

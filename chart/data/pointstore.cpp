@@ -24,7 +24,8 @@ void copyValues(double* to, const double* from, std::size_t n) {
 
 PointStore::~PointStore() {
     releaseValues(xs_, capacity_);
-    releaseValues(ys_, capacity_);
+    if (!ysLent_)
+        releaseValues(ys_, capacity_);
 }
 
 // A small store keeps no bounds: its few values are read again.
@@ -101,12 +102,34 @@ void PointStore::ownX() {
 void PointStore::growFor(std::size_t more) {
     if (size_ + more <= capacity_)
         return;
-    const std::size_t grown = std::max(size_ + more, 2 * capacity_);
-    double* arrays[] = {ys_, xs_};
-    growValues(std::span(arrays, shared_ ? 1 : 2), capacity_, size_, grown);
-    ys_ = arrays[0];
-    xs_ = arrays[1];
-    capacity_ = grown;
+    growTo(std::max(size_ + more, 2 * capacity_));
+}
+
+void PointStore::growTo(std::size_t capacity) {
+    if (!ysLent_) {
+        double* arrays[] = {ys_, xs_};
+        growValues(std::span(arrays, shared_ ? 1 : 2), capacity_, size_, capacity);
+        ys_ = arrays[0];
+        xs_ = arrays[1];
+        capacity_ = capacity;
+        return;
+    }
+    // Y leaves the lent room; X, where it is the store's own, grows as ever.
+    double* const ys = allocateValues(capacity);
+    if (!shared_) {
+        double* xs[] = {xs_};
+        try {
+            growValues(xs, capacity_, size_, capacity);
+        } catch (...) {
+            releaseValues(ys, capacity);
+            throw;
+        }
+        xs_ = xs[0];
+    }
+    copyValues(ys, ys_, size_);
+    ys_ = ys;
+    ysLent_ = false;
+    capacity_ = capacity;
 }
 
 std::size_t PointStore::placeOf(double x, Placement placement) const {
@@ -197,7 +220,8 @@ void PointStore::append(std::span<const double> xs, std::span<const double> ys, 
 }
 
 void PointStore::appendShared(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
-                              std::span<const double> ys, TColor color, Placement placement) {
+                              std::span<const double> ys, TColor color, Placement placement,
+                              Room room) {
     const std::size_t n = std::min(ys.size(), lines.count);
     const std::span<const double> xs = column->values().subspan(lines.from, n);
     ys = ys.first(n);
@@ -213,6 +237,11 @@ void PointStore::appendShared(const SharedColumn::Ref& column, const SharedColum
         releaseValues(xs_, capacity_);
         xs_ = nullptr;
         shared_ = column;
+    }
+    if (capacity_ == 0 && room.capacity >= n) {
+        ys_ = room.values;
+        capacity_ = room.capacity;
+        ysLent_ = true;
     }
     prepare(n, color);
     growFor(n);
@@ -280,16 +309,14 @@ void PointStore::insertColor(std::size_t at, TColor color) {
 void PointStore::reserve(std::size_t n) {
     if (n <= capacity_)
         return;
-    double* arrays[] = {ys_, xs_};
-    growValues(std::span(arrays, shared_ ? 1 : 2), capacity_, size_, n);
-    ys_ = arrays[0];
-    xs_ = arrays[1];
-    capacity_ = n;
+    growTo(n);
 }
 
 void PointStore::clear() {
     releaseValues(xs_, capacity_);
-    releaseValues(ys_, capacity_);
+    if (!ysLent_)
+        releaseValues(ys_, capacity_);
+    ysLent_ = false;
     xs_ = ys_ = nullptr;
     size_ = capacity_ = 0;
     shared_.reset();

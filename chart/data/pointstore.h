@@ -100,8 +100,18 @@ class PointStore {
     // min(ys.size(), lines.count) of them: X from the column, Y from ys, placed as append() would
     // place them. A store that holds the column's values before them and whose points all go last
     // shares the column instead of copying it, as does an empty store at the column's start.
+    //
+    // `room`, where given, is memory for Y that the caller keeps for as long as the store lives (as
+    // a series does beside its store): a store that starts sharing the column with no arrays yet
+    // writes its first Y there instead of allocating them, and moves them to an array of its own
+    // only when it grows past it.
+    struct Room {
+        double* values;
+        std::size_t capacity;
+    };
     void appendShared(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
-                      std::span<const double> ys, TColor color, Placement placement);
+                      std::span<const double> ys, TColor color, Placement placement,
+                      Room room = {nullptr, 0});
     void reserve(std::size_t n);
     // Removes every point and gives the memory back.
     void clear();
@@ -134,6 +144,8 @@ class PointStore {
     // The store's own X, copied from the shared column if it read that.
     void ownX();
     void growFor(std::size_t more);
+    // Room for `capacity` points in the arrays the store owns.
+    void growTo(std::size_t capacity);
     // Makes the parts of a larger store from the points there are, where the store will need
     // them once `more` points of `color` are added.
     void prepare(std::size_t more, TColor color);
@@ -163,6 +175,7 @@ class PointStore {
     double* ys_ = nullptr;
     SharedColumn::Ref shared_;
     TColor color_ = clDefault;  // of every point, while there is no Large
+    bool ysLent_ = false;       // ys_ is the room appendShared was given, not the store's own
     std::uint64_t version_ = 0;
     std::unique_ptr<Large> large_;
 };

@@ -337,6 +337,58 @@ TEST(PointStore, AStoreChangedOnItsOwnCopiesItsX) {
     }
 }
 
+// A store that starts sharing the column may take its first Y in room its owner keeps: it reads
+// them there until it grows past it, then holds them on its own, through every change, and gives
+// what its own copy would; the room is then no longer read, and never given back by the store.
+TEST(PointStore, YInLentRoomLeaveItAsTheStoreGrows) {
+    struct Row {
+        const char* name;
+        std::function<void(PointStore&)> change;
+        bool staysInRoom = false;
+    };
+    const std::vector<double> more = {9, 3, 40};
+    const std::vector<Row> rows = {
+        {"no change", [](PointStore&) {}, true},
+        {"a point at the end", [](PointStore& s) { s.add(100, 1, clRed, Placement::byX); }},
+        {"a point inside", [](PointStore& s) { s.add(2.5, 1, 255, Placement::byX); }},
+        {"a batch held back", [&](PointStore& s) { s.append(more, more, clBlue, Placement::byX); }},
+        {"cleared", [](PointStore& s) { s.clear(); }},
+        {"cleared, then a point",
+         [](PointStore& s) {
+             s.clear();
+             s.add(1, 1, 255, Placement::byX);
+         }},
+        {"reserved", [](PointStore& s) { s.reserve(1000); }},
+        {"reserved no more than the room", [](PointStore& s) { s.reserve(3); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SharedColumn::Ref column = SharedColumn::make();
+        const std::vector<double> xs = {0, 1, 2, 3, 4, 5}, ys = {5, -1, 7, 7, 0.5, 2};
+        const SharedColumn::Appended lines = column->append(xs);
+        std::vector<double> room(xs.size(), kNaN);
+        {
+            PointStore shared, own;
+            shared.appendShared(column, lines, ys, 255, Placement::byX, {room.data(), room.size()});
+            own.append(xs, ys, 255, Placement::byX);
+            EXPECT_EQ(shared.ys().data(), room.data());
+            row.change(shared);
+            row.change(own);
+            EXPECT_EQ(!shared.empty() && shared.ys().data() == room.data(), row.staysInRoom);
+            if (!row.staysInRoom)
+                std::fill(room.begin(), room.end(), -99.0);
+            expectSameStore(shared, own);
+            // Lines appended later grow it past the room, where it still was there.
+            const std::vector<double> later = {6, 7, 8};
+            shared.appendShared(column, column->append(later), later, 255, Placement::byX);
+            own.append(later, later, 255, Placement::byX);
+            std::fill(room.begin(), room.end(), -99.0);
+            expectSameStore(shared, own);
+        }
+        EXPECT_EQ(room.size(), xs.size());
+    }
+}
+
 // A failing last line gives some columns one value less: their stores see a prefix of the X
 // column, and a later run of lines, which they can no longer share, is copied into their own.
 TEST(PointStore, AShortLastLineSeesAPrefixOfTheColumn) {
