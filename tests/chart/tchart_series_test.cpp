@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "chart/tchart.h"
@@ -16,7 +20,51 @@ struct BlackChart : StyledChart {
     TLineSeries* attachNew(TColor own = clDefault) { return add<TLineSeries>({}, own); }
 };
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Lets the events through until `state` holds; false if it never does while events come.
+bool waitFor(const std::function<bool()>& state) {
+    for (int round = 0; round < 200 && !state(); ++round)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return state();
+}
+
 }  // namespace
+
+// While changes are held the chart asks for no frame; when the last hold ends it asks for one,
+// and shows what changed meanwhile.
+TEST(HeldChanges, TheChartIsToldOnceTheLastHoldEnds) {
+    BlackChart f;
+    PaintCounter counter;
+    f.chart->installEventFilter(&counter);
+    f.window.resize(400, 300);
+    f.chart->resize(400, 300);
+    f.window.show();
+    ASSERT_TRUE(waitFor([&] { return counter.paints > 0; }));
+    QApplication::processEvents();
+    const int before = counter.paints;
+    {
+        const TChart::HeldChanges outer(*f.chart);
+        {
+            const TChart::HeldChanges inner(*f.chart);
+            const std::vector<double> xs = {1, 2, 3};
+            f.attachNew()->AddXYs(xs, xs);
+        }
+        f.attachNew()->AddXY(5, 5);
+        QApplication::processEvents();
+        EXPECT_EQ(counter.paints, before) << "no frame while a hold lasts";
+    }
+    EXPECT_TRUE(waitFor([&] { return counter.paints > before; }));
+    EXPECT_EQ(f.chart->SeriesCount(), 2);
+    EXPECT_EQ(f.layout().legendRows.size(), 2u);
+}
 
 TEST(SeriesPalette, SeriesWithoutColourReceiveThePaletteInOrderThenRed) {
     BlackChart f;
