@@ -46,6 +46,9 @@ TEST(HeldChanges, TheChartIsToldOnceTheLastHoldEnds) {
     f.chart->installEventFilter(&counter);
     f.window.resize(400, 300);
     f.chart->resize(400, 300);
+    // Nothing but the changes asks for frames: no activation, no focus frame to draw.
+    f.window.setAttribute(Qt::WA_ShowWithoutActivating);
+    f.chart->setFocusPolicy(Qt::NoFocus);
     f.window.show();
     ASSERT_TRUE(waitFor([&] { return counter.paints > 0; }));
     QApplication::processEvents();
