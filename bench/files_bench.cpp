@@ -333,20 +333,43 @@ void BM_open_step_alone(benchmark::State& state) {
         openIntoChart(sink, file.string());
 }
 
+// A progress handed on, with the time spent in it: what the dialog costs a Load, measured apart
+// from the Load's own time, which varies more on a busy machine.
+class TimedProgress : public chartfile::LoadProgress {
+  public:
+    explicit TimedProgress(chartfile::LoadProgress& inner) : inner_(inner) {}
+    bool keepGoing(std::size_t done, std::size_t total) override {
+        const auto start = std::chrono::steady_clock::now();
+        const bool going = inner_.keepGoing(done, total);
+        spent += std::chrono::steady_clock::now() - start;
+        return going;
+    }
+    std::chrono::duration<double, std::milli> spent{0};
+
+  private:
+    chartfile::LoadProgress& inner_;
+};
+
 // Load as the window runs it: with its progress, which shows after 0.3 s (range 2: 1), or from
-// the first report on, every report then letting the events through (range 2: 0).
+// the first report on, then letting the events through as it does (range 2: 0). The counter
+// progress_ms is the time spent in the progress, per Load.
 void BM_load_file_progress(benchmark::State& state) {
     const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
     const auto delay = std::chrono::milliseconds(state.range(2) ? 300 : 0);
     QWidget window;
     auto* chart = new TChart(&window);
     chart->Color = clBlack;
+    std::chrono::duration<double, std::milli> spent{0};
     for (auto _ : state) {
         ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), delay);
-        loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
+        TimedProgress timed(progress);
+        loadIntoChart(*chart, &window, file.string(), '.', {}, &timed);
+        spent += timed.spent;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(file)));
+    state.counters["progress_ms"] =
+        benchmark::Counter(spent.count(), benchmark::Counter::kAvgIterations);
 }
 
 // Load with a progress that only counts its reports: what the file layer's side of the progress
