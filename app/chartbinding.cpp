@@ -1,6 +1,7 @@
 #include "app/chartbinding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <thread>
 
@@ -61,6 +62,40 @@ void ChartSeriesSink::append(std::span<const double> xs, const chartfile::Column
         series_[k]->AddSharedXYs(xs_, lines, ys[k], colorOf(k));
 }
 
+namespace {
+
+// What one series takes of a window's runs: all at once where it can, its Y copied side by side
+// into the room it gives, or else run by run.
+struct Taking {
+    SharedColumn::Appended lines;
+    double* room = nullptr;
+    std::vector<ValueSummary> ys;  // of each run's Y, once copied
+    std::exception_ptr failed;
+};
+
+// The lines of the runs that series k takes, together; false where it would not take them as one
+// block (a run without its column, or one short of values before the last).
+bool linesTogether(std::span<const ChartSeriesSink::Run> runs,
+                   std::span<const SharedColumn::Appended> appended, const SharedColumn& xs,
+                   std::size_t k, SharedColumn::Appended& lines) {
+    lines = {.from = appended.front().from, .count = 0, .ascending = true, .summary = {}};
+    for (std::size_t p = 0; p < runs.size(); ++p) {
+        if (k >= runs[p].ys.size())
+            return false;
+        const std::size_t n = std::min(runs[p].ys[k].size(), appended[p].count);
+        if (n < appended[p].count && p + 1 < runs.size())
+            return false;
+        lines.count += n;
+        lines.ascending = lines.ascending && appended[p].ascending;
+        lines.summary.add(n == appended[p].count
+                              ? appended[p].summary
+                              : ValueSummary::of(xs.values().subspan(appended[p].from, n)));
+    }
+    return true;
+}
+
+}  // namespace
+
 void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
     std::size_t lines = 0, columns = 0;
     for (const Run& run : runs) {
@@ -81,20 +116,67 @@ void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
     for (std::size_t p = 0; p < runs.size(); ++p)
         xs[p] = runs[p].xs;
     const std::vector<SharedColumn::Appended> appended = xs_->append(xs, sideBySide);
-    std::exception_ptr failed;
-    try {
-        sideBySide(columns, [&](std::size_t k) {
-            for (std::size_t p = 0; p < runs.size(); ++p)
-                if (k < runs[p].ys.size())
-                    series_[k]->TakeSharedXYs(xs_, appended[p], runs[p].ys[k], colorOf(k));
-        });
-    } catch (...) {
-        failed = std::current_exception();
+
+    // A series' room is its part of the fresh memory the load fills, whose first writes cost most:
+    // they go side by side, a run at a time, rather than a series at a time.
+    std::vector<Taking> taking(columns);
+    for (std::size_t k = 0; k < columns; ++k) {
+        try {
+            if (linesTogether(runs, appended, *xs_, k, taking[k].lines))
+                taking[k].room = series_[k]->SharedRoom(xs_, taking[k].lines, colorOf(k));
+        } catch (...) {
+            taking[k].failed = std::current_exception();
+        }
+        if (taking[k].room)
+            taking[k].ys.resize(runs.size());
     }
+    // Each run's copy of a series with room, and each other series whole.
+    std::vector<std::pair<std::size_t, std::size_t>> tasks;
+    constexpr std::size_t whole = static_cast<std::size_t>(-1);
+    for (std::size_t k = 0; k < columns; ++k)
+        if (!taking[k].room && !taking[k].failed)
+            tasks.emplace_back(k, whole);
+    for (std::size_t k = 0; k < columns; ++k)
+        for (std::size_t p = 0; taking[k].room && p < runs.size(); ++p)
+            tasks.emplace_back(k, p);
+    sideBySide(tasks.size(), [&](std::size_t t) {
+        const auto [k, p] = tasks[t];
+        Taking& series = taking[k];
+        if (p == whole) {
+            try {
+                for (std::size_t r = 0; r < runs.size(); ++r)
+                    if (k < runs[r].ys.size())
+                        series_[k]->TakeSharedXYs(xs_, appended[r], runs[r].ys[k], colorOf(k));
+            } catch (...) {
+                series.failed = std::current_exception();
+            }
+            return;
+        }
+        const std::span<const double> ys =
+            runs[p].ys[k].first(std::min(runs[p].ys[k].size(), appended[p].count));
+        if (!ys.empty())
+            std::memcpy(series.room + (appended[p].from - series.lines.from), ys.data(),
+                        ys.size() * sizeof(double));
+        series.ys[p] = ValueSummary::of(ys);
+    });
+    sideBySide(columns, [&](std::size_t k) {
+        Taking& series = taking[k];
+        if (!series.room)
+            return;
+        ValueSummary ys;
+        for (const ValueSummary& run : series.ys)
+            ys.add(run);
+        try {
+            series_[k]->SharedXYsTaken(series.lines, ys, colorOf(k), runs.size());
+        } catch (...) {
+            series.failed = std::current_exception();
+        }
+    });
     for (std::size_t k = 0; k < columns; ++k)
         series_[k]->PointsTaken();
-    if (failed)
-        std::rethrow_exception(failed);
+    for (const Taking& series : taking)
+        if (series.failed)
+            std::rethrow_exception(series.failed);
 }
 
 TColor ChartSeriesSink::colorOf(std::size_t column) const {
@@ -108,6 +190,10 @@ bool ChartSeriesSink::stillShown() const {
         if (chart_.Series(static_cast<int>(k)) != series_[k])
             return false;
     return true;
+}
+
+void ChartSeriesSink::releaseThreads() {
+    pool_.reset();
 }
 
 void ChartSeriesSink::clear() {
@@ -128,7 +214,10 @@ std::optional<chartfile::DelimitedRead> openIntoChart(ChartSeriesSink& sink,
                                                       const std::string& fileName,
                                                       chartfile::LoadProgress* progress) {
     sink.clear();
-    return chartfile::openDelimited(fileName, sink, {}, progress);
+    std::optional<chartfile::DelimitedRead> read =
+        chartfile::openDelimited(fileName, sink, {}, progress);
+    sink.releaseThreads();
+    return read;
 }
 
 chartfile::ChartColumns chartColumns(const TChart& chart) {
