@@ -1,6 +1,7 @@
 #include "app/chartbinding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <thread>
@@ -76,8 +77,8 @@ struct Taking {
 // The lines of the runs that series k takes, together; false where it would not take them as one
 // block (a run without its column, or one short of values before the last).
 bool linesTogether(std::span<const ChartSeriesSink::Run> runs,
-                   std::span<const SharedColumn::Appended> appended, const SharedColumn& xs,
-                   std::size_t k, SharedColumn::Appended& lines) {
+                   std::span<const SharedColumn::Appended> appended, std::size_t k,
+                   SharedColumn::Appended& lines) {
     lines = {.from = appended.front().from, .count = 0, .ascending = true, .summary = {}};
     for (std::size_t p = 0; p < runs.size(); ++p) {
         if (k >= runs[p].ys.size())
@@ -87,11 +88,24 @@ bool linesTogether(std::span<const ChartSeriesSink::Run> runs,
             return false;
         lines.count += n;
         lines.ascending = lines.ascending && appended[p].ascending;
-        lines.summary.add(n == appended[p].count
-                              ? appended[p].summary
-                              : ValueSummary::of(xs.values().subspan(appended[p].from, n)));
+        lines.summary.add(n == appended[p].count ? appended[p].summary
+                                                 : ValueSummary::of(runs[p].xs.first(n)));
     }
     return true;
+}
+
+// Work on [from, to) cut where huge pages start, as the first writes into fresh memory fault one
+// huge page at a time: each part can then fault on a thread of its own.
+template <typename Add>
+void byHugePages(const double* base, std::size_t from, std::size_t to, Add add) {
+    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    while (from < to) {
+        const auto at = reinterpret_cast<std::uintptr_t>(base + from);
+        const std::size_t next = from + ((at / hugePage + 1) * hugePage - at) / sizeof(double);
+        const std::size_t end = std::min(to, std::max(next, from + 1));
+        add(from, end);
+        from = end;
+    }
 }
 
 }  // namespace
@@ -110,19 +124,16 @@ void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
                                    const std::function<void(std::size_t)>& work) {
         runSideBySide(count, work);
     };
-    // The column is complete before any series reads it, and no series is told of its points
-    // before all have taken theirs: telling touches the chart, which is this thread's alone.
+    // The runs take their places in the column; each series then gives room for all of them
+    // where it can.
     std::vector<std::span<const double>> xs(runs.size());
     for (std::size_t p = 0; p < runs.size(); ++p)
         xs[p] = runs[p].xs;
-    const std::vector<SharedColumn::Appended> appended = xs_->append(xs, sideBySide);
-
-    // A series' room is its part of the fresh memory the load fills, whose first writes cost most:
-    // they go side by side, a run at a time, rather than a series at a time.
+    const std::vector<SharedColumn::Appended> appended = xs_->take(xs, sideBySide);
     std::vector<Taking> taking(columns);
     for (std::size_t k = 0; k < columns; ++k) {
         try {
-            if (linesTogether(runs, appended, *xs_, k, taking[k].lines))
+            if (linesTogether(runs, appended, k, taking[k].lines))
                 taking[k].room = series_[k]->SharedRoom(xs_, taking[k].lines, colorOf(k));
         } catch (...) {
             taking[k].failed = std::current_exception();
@@ -130,44 +141,70 @@ void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
         if (taking[k].room)
             taking[k].ys.resize(runs.size());
     }
-    // Each run's copy of a series with room, and each other series whole.
-    std::vector<std::pair<std::size_t, std::size_t>> tasks;
-    constexpr std::size_t whole = static_cast<std::size_t>(-1);
+
+    // The column's and the rooms' fresh memory is most of what the copies cost, a huge page at a
+    // time: it is made resident side by side first, then every run is copied into the column and
+    // into each room.
+    struct Task {
+        enum { populate, copy } kind;
+        std::size_t k, p = 0, from = 0, to = 0;  // k: the series, `columns` for X
+    };
+    std::vector<Task> tasks;
+    const std::size_t start = appended.front().from;
+    byHugePages(xs_->values().data(), start, start + lines, [&](std::size_t from, std::size_t to) {
+        tasks.push_back({.kind = Task::populate, .k = columns, .from = from, .to = to});
+    });
     for (std::size_t k = 0; k < columns; ++k)
-        if (!taking[k].room && !taking[k].failed)
-            tasks.emplace_back(k, whole);
+        if (const Taking& series = taking[k]; series.room)
+            byHugePages(
+                series.room - series.lines.from, series.lines.from,
+                series.lines.from + series.lines.count, [&](std::size_t from, std::size_t to) {
+                    tasks.push_back({.kind = Task::populate, .k = k, .from = from, .to = to});
+                });
+    for (std::size_t p = 0; p < runs.size(); ++p)
+        tasks.push_back({.kind = Task::copy, .k = columns, .p = p});
     for (std::size_t k = 0; k < columns; ++k)
         for (std::size_t p = 0; taking[k].room && p < runs.size(); ++p)
-            tasks.emplace_back(k, p);
+            tasks.push_back({.kind = Task::copy, .k = k, .p = p});
     sideBySide(tasks.size(), [&](std::size_t t) {
-        const auto [k, p] = tasks[t];
+        const Task& task = tasks[t];
+        const std::size_t k = task.k, p = task.p;
+        if (task.kind == Task::populate) {
+            if (k == columns)
+                xs_->populate(task.from, task.to);
+            else
+                series_[k]->PopulatePoints(task.from, task.to);
+        } else if (k == columns) {
+            xs_->fill(runs[p].xs, appended[p]);
+        } else {
+            Taking& series = taking[k];
+            const std::span<const double> ys =
+                runs[p].ys[k].first(std::min(runs[p].ys[k].size(), appended[p].count));
+            if (!ys.empty())
+                std::memcpy(series.room + (appended[p].from - series.lines.from), ys.data(),
+                            ys.size() * sizeof(double));
+            series.ys[p] = ValueSummary::of(ys);
+        }
+    });
+
+    // The column is complete before any series reads it (a series without room takes its runs
+    // one by one, on a thread of its own), and no series is told of its points before all have
+    // taken theirs: telling touches the chart, which is this thread's alone.
+    sideBySide(columns, [&](std::size_t k) {
         Taking& series = taking[k];
-        if (p == whole) {
-            try {
+        if (series.failed)
+            return;
+        try {
+            if (series.room) {
+                ValueSummary ys;
+                for (const ValueSummary& run : series.ys)
+                    ys.add(run);
+                series_[k]->SharedXYsTaken(series.lines, ys, colorOf(k), runs.size());
+            } else {
                 for (std::size_t r = 0; r < runs.size(); ++r)
                     if (k < runs[r].ys.size())
                         series_[k]->TakeSharedXYs(xs_, appended[r], runs[r].ys[k], colorOf(k));
-            } catch (...) {
-                series.failed = std::current_exception();
             }
-            return;
-        }
-        const std::span<const double> ys =
-            runs[p].ys[k].first(std::min(runs[p].ys[k].size(), appended[p].count));
-        if (!ys.empty())
-            std::memcpy(series.room + (appended[p].from - series.lines.from), ys.data(),
-                        ys.size() * sizeof(double));
-        series.ys[p] = ValueSummary::of(ys);
-    });
-    sideBySide(columns, [&](std::size_t k) {
-        Taking& series = taking[k];
-        if (!series.room)
-            return;
-        ValueSummary ys;
-        for (const ValueSummary& run : series.ys)
-            ys.add(run);
-        try {
-            series_[k]->SharedXYsTaken(series.lines, ys, colorOf(k), runs.size());
         } catch (...) {
             series.failed = std::current_exception();
         }

@@ -185,6 +185,11 @@ void TChartSeries::SharedXYsTaken(const SharedColumn::Appended& lines, const Val
     store().sharedFilled(lines, ys, color, runs);
 }
 
+void TChartSeries::PopulatePoints(std::size_t from, std::size_t to) const {
+    if (body_)
+        body_->points.populate(from, to);
+}
+
 void TChartSeries::reserve(std::size_t points) {
     store().reserve(points);
 }

@@ -102,6 +102,8 @@ class TChartSeries : public QObject {
                        TColor color = clDefault);
     void SharedXYsTaken(const SharedColumn::Appended& lines, const ValueSummary& ys, TColor color,
                         std::size_t runs);
+    // The memory for points [from, to) made resident ahead of them (see PointStore::populate).
+    void PopulatePoints(std::size_t from, std::size_t to) const;
     // Makes room for `points` points in all, so that a bulk load copies no points to grow.
     void reserve(std::size_t points);
     // Removes all points, colours and labels.

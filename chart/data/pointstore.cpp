@@ -304,6 +304,11 @@ void PointStore::insertColor(std::size_t at, TColor color) {
         ++r->start;
 }
 
+void PointStore::populate(std::size_t from, std::size_t to) const noexcept {
+    populateValues(ys_, capacity_, from, to);
+    populateValues(xs_, capacity_, from, to);
+}
+
 void PointStore::reserve(std::size_t n) {
     if (n <= capacity_)
         return;

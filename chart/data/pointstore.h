@@ -112,6 +112,10 @@ class PointStore {
                        TColor color, Placement placement);
     void sharedFilled(const SharedColumn::Appended& lines, const ValueSummary& ys, TColor color,
                       std::size_t appends);
+    // Makes the pages for points [from, to) of the room reserved resident beforehand (see
+    // populateValues), as a hint; safe beside writes into the room from other threads, not beside
+    // changes of the store.
+    void populate(std::size_t from, std::size_t to) const noexcept;
     void reserve(std::size_t n);
     // Removes every point and gives the memory back.
     void clear();

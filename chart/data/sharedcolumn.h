@@ -61,12 +61,18 @@ class SharedColumn {
     using SideBySide =
         std::function<void(std::size_t count, const std::function<void(std::size_t)>& work)>;
     Appended append(std::span<const double> xs);
-    // Appends each of `runs` in turn, with the results appending them one by one would give, the
-    // runs copied and summarized side by side through `run`.
-    std::vector<Appended> append(std::span<const std::span<const double>> runs,
-                                 const SideBySide& run);
+    // Appends each of `runs` in turn, with the results appending them one by one would give, in
+    // two steps, so that the copies can go side by side with other work: take() gives the runs
+    // their places at the column's end, summarized side by side through `run`; then fill() copies
+    // each run into its place, from any thread, before anything reads it.
+    std::vector<Appended> take(std::span<const std::span<const double>> runs,
+                               const SideBySide& run);
+    void fill(std::span<const double> xs, const Appended& lines) noexcept;
     // Room for `n` values in all.
     void reserve(std::size_t n);
+    // Makes the pages for values [from, to) of the room reserved resident beforehand (see
+    // populateValues), as a hint, while the column is not appended to.
+    void populate(std::size_t from, std::size_t to) const noexcept;
 
   private:
     SharedColumn() = default;

@@ -550,3 +550,23 @@ TEST(PointStore, RunsTakenTogetherAsAppendedOneByOne) {
                     << first << " to " << last;
     }
 }
+
+// Making pages resident ahead (of mapped arrays and heap arrays alike, past the capacity too)
+// changes no value, written or yet to be written.
+TEST(PointStore, PopulatingAheadChangesNoValue) {
+    for (const std::size_t n : {std::size_t{100}, 3 * kMappedBytes / sizeof(double)}) {
+        SCOPED_TRACE(n);
+        PointStore s;
+        s.reserve(2 * n);
+        std::vector<double> xs(n), ys(n);
+        for (std::size_t i = 0; i < n; ++i)
+            xs[i] = static_cast<double>(i), ys[i] = -static_cast<double>(i);
+        s.append(std::span(xs).first(n / 2), std::span(ys).first(n / 2), clRed, Placement::byX);
+        s.populate(0, 4 * n);
+        s.populate(n / 3, n);
+        s.append(std::span(xs).subspan(n / 2), std::span(ys).subspan(n / 2), clRed, Placement::byX);
+        ASSERT_EQ(s.size(), n);
+        EXPECT_EQ(valuesOf(s.xs()), xs);
+        EXPECT_EQ(valuesOf(s.ys()), ys);
+    }
+}
