@@ -1,6 +1,7 @@
 #include "app/chartbinding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -166,6 +167,22 @@ void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
     for (std::size_t k = 0; k < columns; ++k)
         for (std::size_t p = 0; taking[k].room && p < runs.size(); ++p)
             tasks.push_back({.kind = Task::copy, .k = k, .p = p});
+    // A series takes its room's lines with their index once its last run is copied, beside the
+    // copies still going on.
+    std::vector<std::atomic<std::size_t>> left(columns);
+    for (std::size_t k = 0; k < columns; ++k)
+        left[k].store(runs.size(), std::memory_order_relaxed);
+    const auto takeRoom = [&](std::size_t k) {
+        Taking& series = taking[k];
+        ValueSummary ys;
+        for (const ValueSummary& run : series.ys)
+            ys.add(run);
+        try {
+            series_[k]->SharedXYsTaken(series.lines, ys, colorOf(k), runs.size());
+        } catch (...) {
+            series.failed = std::current_exception();
+        }
+    };
     sideBySide(tasks.size(), [&](std::size_t t) {
         const Task& task = tasks[t];
         const std::size_t k = task.k, p = task.p;
@@ -184,31 +201,29 @@ void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
                 std::memcpy(series.room + (appended[p].from - series.lines.from), ys.data(),
                             ys.size() * sizeof(double));
             series.ys[p] = ValueSummary::of(ys);
+            if (left[k].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                takeRoom(k);
         }
     });
 
-    // The column is complete before any series reads it (a series without room takes its runs
-    // one by one, on a thread of its own), and no series is told of its points before all have
-    // taken theirs: telling touches the chart, which is this thread's alone.
-    sideBySide(columns, [&](std::size_t k) {
-        Taking& series = taking[k];
-        if (series.failed)
-            return;
-        try {
-            if (series.room) {
-                ValueSummary ys;
-                for (const ValueSummary& run : series.ys)
-                    ys.add(run);
-                series_[k]->SharedXYsTaken(series.lines, ys, colorOf(k), runs.size());
-            } else {
+    // A series without room reads the column, complete now, taking the runs one by one on a
+    // thread of its own. No series is told of its points before all have taken theirs: telling
+    // touches the chart, which is this thread's alone.
+    std::vector<std::size_t> byRuns;
+    for (std::size_t k = 0; k < columns; ++k)
+        if (!taking[k].room && !taking[k].failed)
+            byRuns.push_back(k);
+    if (!byRuns.empty())
+        sideBySide(byRuns.size(), [&](std::size_t i) {
+            const std::size_t k = byRuns[i];
+            try {
                 for (std::size_t r = 0; r < runs.size(); ++r)
                     if (k < runs[r].ys.size())
                         series_[k]->TakeSharedXYs(xs_, appended[r], runs[r].ys[k], colorOf(k));
+            } catch (...) {
+                taking[k].failed = std::current_exception();
             }
-        } catch (...) {
-            series.failed = std::current_exception();
-        }
-    });
+        });
     for (std::size_t k = 0; k < columns; ++k)
         series_[k]->PointsTaken();
     for (const Taking& series : taking)
