@@ -105,9 +105,9 @@ class PointStore {
     // appendShared() of several appends of one column at once, their Y written by the caller (on
     // any thread) in between: `lines` are the appends' lines together, as many as the store takes
     // of them. sharedRoom() says where their Y go, or nullptr where they do not all go last behind
-    // the store's shared X and appendShared() must take each append; the store is then unchanged
-    // but for a reserve. sharedFilled() takes the values written there, with the results of the
-    // `appends` calls of appendShared() (`ys` summarizes their Y).
+    // the store's shared X and appendShared() must take each append, the store unchanged.
+    // sharedFilled() takes the values written there, with the results of the `appends` calls of
+    // appendShared() (`ys` summarizes their Y).
     double* sharedRoom(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
                        TColor color, Placement placement);
     void sharedFilled(const SharedColumn::Appended& lines, const ValueSummary& ys, TColor color,

@@ -11,8 +11,9 @@
 // X values that the point stores of several series read at once, each store the first so many of
 // them (a series may lack the last line's point). The column is only ever appended to, so what a
 // store has taken from it never changes; a store that is changed on its own copies its part first.
-// Counted references keep it. It is appended to from one thread, while no store reads it; stores
-// on other threads may take their references and read it in between.
+// Counted references keep it. It is appended to from one thread (the values of the runs take()
+// placed may be filled in from several), while no store reads it; stores on other threads may take
+// their references and read it in between.
 class SharedColumn {
   public:
     class Ref {
