@@ -1,6 +1,9 @@
 #include "app/chartbinding.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <thread>
 
@@ -62,6 +65,53 @@ void ChartSeriesSink::append(std::span<const double> xs, const chartfile::Column
         series_[k]->AddSharedXYs(xs_, lines, ys[k], colorOf(k));
 }
 
+namespace {
+
+// What one series takes of a window's runs: all at once where it can, its Y copied side by side
+// into the room it gives, or else run by run.
+struct Taking {
+    SharedColumn::Appended lines;
+    double* room = nullptr;
+    std::vector<ValueSummary> ys;  // of each run's Y, once copied
+    std::exception_ptr failed;
+};
+
+// The lines of the runs that series k takes, together; false where it would not take them as one
+// block (a run without its column, or one short of values before the last).
+bool linesTogether(std::span<const ChartSeriesSink::Run> runs,
+                   std::span<const SharedColumn::Appended> appended, std::size_t k,
+                   SharedColumn::Appended& lines) {
+    lines = {.from = appended.front().from, .count = 0, .ascending = true, .summary = {}};
+    for (std::size_t p = 0; p < runs.size(); ++p) {
+        if (k >= runs[p].ys.size())
+            return false;
+        const std::size_t n = std::min(runs[p].ys[k].size(), appended[p].count);
+        if (n < appended[p].count && p + 1 < runs.size())
+            return false;
+        lines.count += n;
+        lines.ascending = lines.ascending && appended[p].ascending;
+        lines.summary.add(n == appended[p].count ? appended[p].summary
+                                                 : ValueSummary::of(runs[p].xs.first(n)));
+    }
+    return true;
+}
+
+// Work on [from, to) cut where huge pages start, as the first writes into fresh memory fault one
+// huge page at a time: each part can then fault on a thread of its own.
+template <typename Add>
+void byHugePages(const double* base, std::size_t from, std::size_t to, Add add) {
+    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    while (from < to) {
+        const auto at = reinterpret_cast<std::uintptr_t>(base + from);
+        const std::size_t next = from + ((at / hugePage + 1) * hugePage - at) / sizeof(double);
+        const std::size_t end = std::min(to, std::max(next, from + 1));
+        add(from, end);
+        from = end;
+    }
+}
+
+}  // namespace
+
 void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
     std::size_t lines = 0, columns = 0;
     for (const Run& run : runs) {
@@ -76,26 +126,110 @@ void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
                                    const std::function<void(std::size_t)>& work) {
         runSideBySide(count, work);
     };
-    // The column is complete before any series reads it, and no series is told of its points
-    // before all have taken theirs: telling touches the chart, which is this thread's alone.
+    // The runs take their places in the column; each series then gives room for all of them
+    // where it can.
     std::vector<std::span<const double>> xs(runs.size());
     for (std::size_t p = 0; p < runs.size(); ++p)
         xs[p] = runs[p].xs;
-    const std::vector<SharedColumn::Appended> appended = xs_->append(xs, sideBySide);
-    std::exception_ptr failed;
-    try {
-        sideBySide(columns, [&](std::size_t k) {
-            for (std::size_t p = 0; p < runs.size(); ++p)
-                if (k < runs[p].ys.size())
-                    series_[k]->TakeSharedXYs(xs_, appended[p], runs[p].ys[k], colorOf(k));
-        });
-    } catch (...) {
-        failed = std::current_exception();
+    const std::vector<SharedColumn::Appended> appended = xs_->take(xs, sideBySide);
+    std::vector<Taking> taking(columns);
+    for (std::size_t k = 0; k < columns; ++k) {
+        try {
+            if (linesTogether(runs, appended, k, taking[k].lines))
+                taking[k].room = series_[k]->SharedRoom(xs_, taking[k].lines, colorOf(k));
+        } catch (...) {
+            taking[k].failed = std::current_exception();
+        }
+        if (taking[k].room)
+            taking[k].ys.resize(runs.size());
     }
+
+    // The column's and the rooms' fresh memory is most of what the copies cost, a huge page at a
+    // time: it is made resident side by side first, then every run is copied into the column and
+    // into each room.
+    struct Task {
+        enum { populate, copy } kind;
+        std::size_t k, p = 0, from = 0, to = 0;  // k: the series, `columns` for X
+    };
+    std::vector<Task> tasks;
+    const std::size_t start = appended.front().from;
+    byHugePages(xs_->values().data(), start, start + lines, [&](std::size_t from, std::size_t to) {
+        tasks.push_back({.kind = Task::populate, .k = columns, .from = from, .to = to});
+    });
+    for (std::size_t k = 0; k < columns; ++k)
+        if (const Taking& series = taking[k]; series.room)
+            byHugePages(
+                series.room - series.lines.from, series.lines.from,
+                series.lines.from + series.lines.count, [&](std::size_t from, std::size_t to) {
+                    tasks.push_back({.kind = Task::populate, .k = k, .from = from, .to = to});
+                });
+    for (std::size_t p = 0; p < runs.size(); ++p)
+        tasks.push_back({.kind = Task::copy, .k = columns, .p = p});
+    for (std::size_t k = 0; k < columns; ++k)
+        for (std::size_t p = 0; taking[k].room && p < runs.size(); ++p)
+            tasks.push_back({.kind = Task::copy, .k = k, .p = p});
+    // A series takes its room's lines with their index once its last run is copied, beside the
+    // copies still going on.
+    std::vector<std::atomic<std::size_t>> left(columns);
+    for (std::size_t k = 0; k < columns; ++k)
+        left[k].store(runs.size(), std::memory_order_relaxed);
+    const auto takeRoom = [&](std::size_t k) {
+        Taking& series = taking[k];
+        ValueSummary ys;
+        for (const ValueSummary& run : series.ys)
+            ys.add(run);
+        try {
+            series_[k]->SharedXYsTaken(series.lines, ys, colorOf(k), runs.size());
+        } catch (...) {
+            series.failed = std::current_exception();
+        }
+    };
+    sideBySide(tasks.size(), [&](std::size_t t) {
+        const Task& task = tasks[t];
+        const std::size_t k = task.k, p = task.p;
+        if (task.kind == Task::populate) {
+            if (k == columns)
+                xs_->populate(task.from, task.to);
+            else
+                series_[k]->PopulatePoints(task.from, task.to);
+        } else if (k == columns) {
+            xs_->fill(runs[p].xs, appended[p]);
+        } else {
+            Taking& series = taking[k];
+            const std::span<const double> ys =
+                runs[p].ys[k].first(std::min(runs[p].ys[k].size(), appended[p].count));
+            if (!ys.empty())
+                std::memcpy(series.room + (appended[p].from - series.lines.from), ys.data(),
+                            ys.size() * sizeof(double));
+            series.ys[p] = ValueSummary::of(ys);
+            if (left[k].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                takeRoom(k);
+        }
+    });
+
+    // A series without room reads the column, complete now, taking the runs one by one on a
+    // thread of its own. No series is told of its points before all have taken theirs: telling
+    // touches the chart, which is this thread's alone.
+    std::vector<std::size_t> byRuns;
+    for (std::size_t k = 0; k < columns; ++k)
+        if (!taking[k].room && !taking[k].failed)
+            byRuns.push_back(k);
+    if (!byRuns.empty())
+        sideBySide(byRuns.size(), [&](std::size_t i) {
+            const std::size_t k = byRuns[i];
+            try {
+                for (std::size_t r = 0; r < runs.size(); ++r)
+                    if (k < runs[r].ys.size())
+                        series_[k]->TakeSharedXYs(xs_, appended[r], runs[r].ys[k], colorOf(k));
+            } catch (...) {
+                taking[k].failed = std::current_exception();
+            }
+        });
     for (std::size_t k = 0; k < columns; ++k)
         series_[k]->PointsTaken();
-    if (failed)
-        std::rethrow_exception(failed);
+    for (const Taking& series : taking)
+        if (series.failed)
+            std::rethrow_exception(series.failed);
 }
 
 TColor ChartSeriesSink::colorOf(std::size_t column) const {
@@ -109,6 +243,10 @@ bool ChartSeriesSink::stillShown() const {
         if (chart_.Series(static_cast<int>(k)) != series_[k])
             return false;
     return true;
+}
+
+void ChartSeriesSink::releaseThreads() {
+    pool_.reset();
 }
 
 void ChartSeriesSink::clear() {
@@ -129,7 +267,10 @@ std::optional<chartfile::DelimitedRead> openIntoChart(ChartSeriesSink& sink,
                                                       const std::string& fileName,
                                                       chartfile::LoadProgress* progress) {
     sink.clear();
-    return chartfile::openDelimited(fileName, sink, {}, progress);
+    std::optional<chartfile::DelimitedRead> read =
+        chartfile::openDelimited(fileName, sink, {}, progress);
+    sink.releaseThreads();
+    return read;
 }
 
 chartfile::ChartColumns chartColumns(const TChart& chart) {

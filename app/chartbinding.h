@@ -43,8 +43,9 @@ enum class PointColors { loaded, series };
 // chart.
 //
 // Runs of many lines handed over together are taken side by side: X of each run into the column,
-// then each series' Y on a thread of its own; the chart is told of the changes on the calling
-// thread once all are done.
+// then each run's Y into the room each series gives for all of them (a series that gives none
+// takes them run by run, on a thread of its own), then each series' index of them; the chart is
+// told of the changes on the calling thread once all are done.
 class ChartSeriesSink final : public chartfile::ColumnSink {
   public:
     ChartSeriesSink(TChart& chart, QObject* owner, PointColors colors = PointColors::loaded);
@@ -63,6 +64,9 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     void append(std::span<const double> xs, const chartfile::ColumnValues& ys) override;
     void appendRuns(std::span<const Run> runs) override;
     void clear() override;
+    // The threads of the appends side by side go, as a kept sink appends little after its read;
+    // the next large append starts them anew.
+    void releaseThreads();
 
   private:
     void runSideBySide(std::size_t count, const std::function<void(std::size_t)>& work);

@@ -190,6 +190,25 @@ void TChartSeries::TakeSharedXYs(const SharedColumn::Ref& xs, const SharedColumn
     store().appendShared(xs, lines, ys, color, place, room);
 }
 
+double* TChartSeries::SharedRoom(const SharedColumn::Ref& xs, const SharedColumn::Appended& lines,
+                                 TColor color) {
+    // A series with labels places each point itself.
+    if (body_ && body_->settings && !body_->settings->labels.empty())
+        return nullptr;
+    const PointStore::Placement place = placement();
+    return store().sharedRoom(xs, lines, color, place);
+}
+
+void TChartSeries::SharedXYsTaken(const SharedColumn::Appended& lines, const ValueSummary& ys,
+                                  TColor color, std::size_t runs) {
+    store().sharedFilled(lines, ys, color, runs);
+}
+
+void TChartSeries::PopulatePoints(std::size_t from, std::size_t to) const {
+    if (body_)
+        body_->points.populate(from, to);
+}
+
 void TChartSeries::reserve(std::size_t points) {
     store().reserve(points);
 }

@@ -94,6 +94,16 @@ class TChartSeries : public QObject {
     void TakeSharedXYs(const SharedColumn::Ref& xs, const SharedColumn::Appended& lines,
                        std::span<const double> ys, TColor color = clDefault);
     void PointsTaken() { changed(); }
+    // TakeSharedXYs of several runs of the column at once (see PointStore::sharedRoom), for a
+    // caller that writes their Y itself, on any thread: where the Y of `lines` go, or nullptr where
+    // the series must take each run through TakeSharedXYs; SharedXYsTaken() then takes them, as
+    // `runs` calls of TakeSharedXYs would have.
+    double* SharedRoom(const SharedColumn::Ref& xs, const SharedColumn::Appended& lines,
+                       TColor color = clDefault);
+    void SharedXYsTaken(const SharedColumn::Appended& lines, const ValueSummary& ys, TColor color,
+                        std::size_t runs);
+    // The memory for points [from, to) made resident ahead of them (see PointStore::populate).
+    void PopulatePoints(std::size_t from, std::size_t to) const;
     // Makes room for `points` points in all, so that a bulk load copies no points to grow.
     void reserve(std::size_t points);
     // Removes all points, colours and labels.

@@ -44,24 +44,39 @@ void takeWindow(std::string_view text, const TextLayout& layout, const ReadPiece
     });
 }
 
-// Appends the pieces in file order and moves `read` past them; throws at a bad field.
+// Appends the pieces in file order, handed to the sink together, and moves `read` past them;
+// throws at a bad field, once the lines before it are appended.
 void appendInOrder(ColumnSink& sink, Window& window, DelimitedRead& read,
                    const std::string& fileName) {
-    std::vector<std::span<const double>> ys;
-    for (DelimitedColumns& piece : std::span(window.pieces).first(window.count)) {
+    const std::span<DelimitedColumns> pieces = std::span(window.pieces).first(window.count);
+    // The runs' Y spans, which the runs point into.
+    std::vector<std::vector<std::span<const double>>> ys(pieces.size());
+    std::vector<ColumnSink::Run> runs;
+    runs.reserve(pieces.size());
+    std::size_t lines = read.lines, dataLines = read.dataLines;
+    const DelimitedColumns* bad = nullptr;
+    for (std::size_t i = 0; i < pieces.size() && !bad; ++i) {
+        DelimitedColumns& piece = pieces[i];
         if (read.layout.fields == 1) {
             for (double& x : piece.xs)
-                x += static_cast<double>(read.dataLines);
+                x += static_cast<double>(dataLines);
         }
-        ys.assign(piece.ys.begin(), piece.ys.end());
+        ys[i].assign(piece.ys.begin(), piece.ys.end());
         if (!piece.xs.empty())
-            sink.append(piece.xs, ys);
-        if (piece.bad)
-            throw EBadField(badFieldMessage(*piece.bad, read.lines + piece.bad->line + 1,
-                                            displayName(fileName)));
-        read.lines += piece.lines;
-        read.dataLines += piece.dataLines;
+            runs.push_back({piece.xs, ys[i]});
+        if (piece.bad) {
+            bad = &piece;
+        } else {
+            lines += piece.lines;
+            dataLines += piece.dataLines;
+        }
     }
+    sink.appendRuns(runs);
+    read.lines = lines;
+    read.dataLines = dataLines;
+    if (bad)
+        throw EBadField(
+            badFieldMessage(*bad->bad, lines + bad->bad->line + 1, displayName(fileName)));
     read.endByte += window.bytes;
     read.lastLineOpen = window.endsOpen;
 }

@@ -219,24 +219,31 @@ void PointStore::append(std::span<const double> xs, std::span<const double> ys, 
     ++version_;
 }
 
+bool PointStore::sharesOn(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
+                          std::size_t n, Placement placement) {
+    const bool starts = size_ == 0 && lines.from == 0;
+    const bool goesOn = shared_.get() == column.get() && size_ == lines.from;
+    const bool goesLast = placement == Placement::atEnd || lines.ascending;
+    if (n == 0 || !(starts || goesOn) || !goesLast || (large_ && large_->held))
+        return false;
+    if (starts && !shared_) {
+        // X room a reserve made is not needed.
+        releaseValues(xs_, capacity_);
+        xs_ = nullptr;
+        shared_ = column;
+    }
+    return true;
+}
+
 void PointStore::appendShared(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
                               std::span<const double> ys, TColor color, Placement placement,
                               Room room) {
     const std::size_t n = std::min(ys.size(), lines.count);
     const std::span<const double> xs = column->values().subspan(lines.from, n);
     ys = ys.first(n);
-    const bool starts = size_ == 0 && lines.from == 0;
-    const bool goesOn = shared_.get() == column.get() && size_ == lines.from;
-    const bool goesLast = placement == Placement::atEnd || lines.ascending;
-    if (n == 0 || !(starts || goesOn) || !goesLast || (large_ && large_->held)) {
+    if (!sharesOn(column, lines, n, placement)) {
         append(xs, ys, color, placement);
         return;
-    }
-    if (starts && !shared_) {
-        // X room a reserve made is not needed.
-        releaseValues(xs_, capacity_);
-        xs_ = nullptr;
-        shared_ = column;
     }
     if (capacity_ == 0 && room.capacity >= n) {
         ys_ = room.values;
@@ -253,6 +260,26 @@ void PointStore::appendShared(const SharedColumn::Ref& column, const SharedColum
         taken(n == lines.count ? lines.summary : ValueSummary::of(xs), ValueSummary::of(ys));
     }
     ++version_;
+}
+
+double* PointStore::sharedRoom(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
+                               TColor color, Placement placement) {
+    if (!sharesOn(column, lines, lines.count, placement))
+        return nullptr;
+    prepare(lines.count, color);
+    growFor(lines.count);
+    return ys_ + size_;
+}
+
+void PointStore::sharedFilled(const SharedColumn::Appended& lines, const ValueSummary& ys,
+                              TColor color, std::size_t appends) {
+    colorFrom(size_, color);
+    size_ += lines.count;
+    if (large_) {
+        large_->index.append({ys_, size_});
+        taken(lines.summary, ys);
+    }
+    version_ += appends;
 }
 
 void PointStore::appendPoints(const double* xs, const double* ys, std::size_t n) {
@@ -304,6 +331,11 @@ void PointStore::insertColor(std::size_t at, TColor color) {
     }
     for (auto r = shiftFrom; r != runs.end(); ++r)
         ++r->start;
+}
+
+void PointStore::populate(std::size_t from, std::size_t to) const noexcept {
+    populateValues(ys_, capacity_, from, to);
+    populateValues(xs_, capacity_, from, to);
 }
 
 void PointStore::reserve(std::size_t n) {

@@ -112,6 +112,20 @@ class PointStore {
     void appendShared(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
                       std::span<const double> ys, TColor color, Placement placement,
                       Room room = {nullptr, 0});
+    // appendShared() of several appends of one column at once, their Y written by the caller (on
+    // any thread) in between: `lines` are the appends' lines together, as many as the store takes
+    // of them. sharedRoom() says where their Y go, or nullptr where they do not all go last behind
+    // the store's shared X and appendShared() must take each append, the store unchanged.
+    // sharedFilled() takes the values written there, with the results of the `appends` calls of
+    // appendShared() (`ys` summarizes their Y).
+    double* sharedRoom(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
+                       TColor color, Placement placement);
+    void sharedFilled(const SharedColumn::Appended& lines, const ValueSummary& ys, TColor color,
+                      std::size_t appends);
+    // Makes the pages for points [from, to) of the room reserved resident beforehand (see
+    // populateValues), as a hint; safe beside writes into the room from other threads, not beside
+    // changes of the store.
+    void populate(std::size_t from, std::size_t to) const noexcept;
     void reserve(std::size_t n);
     // Removes every point and gives the memory back.
     void clear();
@@ -141,6 +155,10 @@ class PointStore {
     ValueSummary xSummary() const;
     ValueSummary ySummary() const;
     std::size_t xNans() const { return large_ ? large_->x.nans : xSummary().nans; }
+    // Whether the `n` points of `lines` go last behind X shared with `column`; then the store
+    // shares it, if it did not yet.
+    bool sharesOn(const SharedColumn::Ref& column, const SharedColumn::Appended& lines,
+                  std::size_t n, Placement placement);
     // The store's own X, copied from the shared column if it read that.
     void ownX();
     void growFor(std::size_t more);

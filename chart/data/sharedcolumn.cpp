@@ -27,6 +27,10 @@ void SharedColumn::reserve(std::size_t n) {
     capacity_ = std::max(capacity_, n);
 }
 
+void SharedColumn::populate(std::size_t from, std::size_t to) const noexcept {
+    populateValues(values_, capacity_, from, to);
+}
+
 namespace {
 
 // The lines of xs as a store places points, after `before` (the column's last value, or none).
@@ -51,7 +55,7 @@ SharedColumn::Appended SharedColumn::append(std::span<const double> xs) {
     return added;
 }
 
-std::vector<SharedColumn::Appended> SharedColumn::append(
+std::vector<SharedColumn::Appended> SharedColumn::take(
     std::span<const std::span<const double>> runs, const SideBySide& run) {
     std::size_t total = 0;
     for (std::span<const double> xs : runs)
@@ -70,11 +74,12 @@ std::vector<SharedColumn::Appended> SharedColumn::append(
         if (!runs[p].empty())
             last = &runs[p].back();
     }
-    run(runs.size(), [&](std::size_t p) {
-        added[p] = lines(runs[p], added[p].from, before[p]);
-        if (!runs[p].empty())
-            std::memcpy(values_ + added[p].from, runs[p].data(), runs[p].size() * sizeof(double));
-    });
+    run(runs.size(), [&](std::size_t p) { added[p] = lines(runs[p], added[p].from, before[p]); });
     size_ += total;
     return added;
+}
+
+void SharedColumn::fill(std::span<const double> xs, const Appended& lines) noexcept {
+    if (!xs.empty())
+        std::memcpy(values_ + lines.from, xs.data(), xs.size() * sizeof(double));
 }

@@ -11,8 +11,9 @@
 // X values that the point stores of several series read at once, each store the first so many of
 // them (a series may lack the last line's point). The column is only ever appended to, so what a
 // store has taken from it never changes; a store that is changed on its own copies its part first.
-// Counted references keep it. It is appended to from one thread, while no store reads it; stores
-// on other threads may take their references and read it in between.
+// Counted references keep it. It is appended to from one thread (the values of the runs take()
+// placed may be filled in from several), while no store reads it; stores on other threads may take
+// their references and read it in between.
 class SharedColumn {
   public:
     class Ref {
@@ -61,12 +62,18 @@ class SharedColumn {
     using SideBySide =
         std::function<void(std::size_t count, const std::function<void(std::size_t)>& work)>;
     Appended append(std::span<const double> xs);
-    // Appends each of `runs` in turn, with the results appending them one by one would give, the
-    // runs copied and summarized side by side through `run`.
-    std::vector<Appended> append(std::span<const std::span<const double>> runs,
-                                 const SideBySide& run);
+    // Appends each of `runs` in turn, with the results appending them one by one would give, in
+    // two steps, so that the copies can go side by side with other work: take() gives the runs
+    // their places at the column's end, summarized side by side through `run`; then fill() copies
+    // each run into its place, from any thread, before anything reads it.
+    std::vector<Appended> take(std::span<const std::span<const double>> runs,
+                               const SideBySide& run);
+    void fill(std::span<const double> xs, const Appended& lines) noexcept;
     // Room for `n` values in all.
     void reserve(std::size_t n);
+    // Makes the pages for values [from, to) of the room reserved resident beforehand (see
+    // populateValues), as a hint, while the column is not appended to.
+    void populate(std::size_t from, std::size_t to) const noexcept;
 
   private:
     SharedColumn() = default;

@@ -115,3 +115,14 @@ void releaseValues(double* values, std::size_t capacity) noexcept {
     else
         std::free(values);
 }
+
+void populateValues(double* values, std::size_t capacity, std::size_t from,
+                    std::size_t to) noexcept {
+    to = std::min(to, capacity);
+    if (values == nullptr || !mapped(capacity) || from >= to)
+        return;
+    // Whole pages only: the mapping starts on a page.
+    const std::size_t first = bytesOf(from) / kPage * kPage;
+    const std::size_t last = std::min(mappedBytes(to), mappedBytes(capacity));
+    madvise(reinterpret_cast<char*>(values) + first, last - first, MADV_POPULATE_WRITE);
+}

@@ -18,3 +18,8 @@ double* allocateValues(std::size_t capacity);
 void growValues(std::span<double*> arrays, std::size_t capacity, std::size_t used,
                 std::size_t newCapacity);
 void releaseValues(double* values, std::size_t capacity) noexcept;
+// Makes the pages of values [from, to) (within the capacity) resident, so that the first writes
+// there fault no more: for an array of pages of its own, a hint only; nothing for the others.
+// Safe beside writes to the array from other threads.
+void populateValues(double* values, std::size_t capacity, std::size_t from,
+                    std::size_t to) noexcept;

@@ -3,13 +3,16 @@
 #include <QObject>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "chartfile/linecolumns.h"
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numbertext.h"
+#include "chartfile/opendelimited.h"
 #include "chartfile/textfile/textfile.h"
 #include "loadintochart_fixture.h"
 #include "tests/support/qt/samplefill.h"
@@ -257,6 +260,118 @@ TEST_F(LoadFixture, ManyLinesTakenSideBySideGiveTheLineByLineSeries) {
                 EXPECT_EQ(series.YValues().MaxValue(), ymax->y) << k;
             }
             expectPointColours();
+        }
+    }
+}
+
+// What a reader hands over, taken one append at a time.
+struct LineRecorder : chartfile::ColumnSink {
+    void begin(std::size_t columns, std::span<const std::string>) override {
+        xs.clear();
+        ys.assign(columns, {});
+    }
+    void reserve(std::size_t) override {}
+    void append(std::span<const double> x, const chartfile::ColumnValues& y) override {
+        for (std::size_t k = 0; k < y.size() && k < ys.size(); ++k)
+            for (std::size_t i = 0; i < y[k].size(); ++i)
+                ys[k].push_back(y[k][i]);
+        xs.insert(xs.end(), x.begin(), x.end());
+    }
+    void clear() override {
+        xs.clear();
+        ys.clear();
+    }
+    std::vector<double> xs;
+    std::vector<std::vector<double>> ys;
+};
+
+// Series k of the recorded lines, each point placed after every point whose X is less or equal.
+std::vector<Point> placedSeries(const LineRecorder& lines, std::size_t k) {
+    std::vector<Point> s;
+    for (std::size_t i = 0; i < lines.ys[k].size(); ++i) {
+        const double x = lines.xs[i];
+        const auto at = std::upper_bound(s.begin(), s.end(), x,
+                                         [](double v, const Point& p) { return v < p.x; });
+        s.insert(at, {x, lines.ys[k][i]});
+    }
+    return s;
+}
+
+// Open hands a window's pieces over together, as Load does: on a file of many lines the series
+// are exactly those of its values appended line by line (with their bounds), whether
+// X goes up or dips, the only column is the line's number (counted on across the pieces), a line
+// lacks fields, or a late field fails, which leaves the chart empty.
+TEST_F(LoadFixture, ManyLinesOpenedSideBySideGiveTheLineByLineSeries) {
+    const int lines = 3 * static_cast<int>(ChartSeriesSink::kSideBySideLines);
+    const auto csv = [&](int columns, int dipFrom, int shortLine, int badLine) {
+        std::string text = "t";
+        for (int k = 0; k < columns - 1; ++k)
+            text += ",c" + chartfile::numberToText(k, '.');
+        text += "\n";
+        for (int i = 0; i < lines; ++i) {
+            const bool dips = i >= dipFrom && i < dipFrom + 300;
+            text += chartfile::numberToText(dips ? lines - 0.25 * i : i, '.');
+            for (int k = 0; k < columns - 1 && i != shortLine; ++k)
+                text += ',' + (i == badLine && k == 1
+                                   ? std::string("x")
+                                   : chartfile::numberToText(4 * std::sin(0.01 * i + k), '.'));
+            text += '\n';
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        {"ascending", csv(4, lines, -1, -1)},
+        {"X dips", csv(4, lines / 2, -1, -1)},
+        {"one column", csv(1, lines, -1, -1)},
+        {"a short line", csv(3, lines, lines / 3, -1)},
+        {"a bad field late", csv(4, lines, -1, lines - 100)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        writeFile(file.text);
+        LineRecorder want;
+        std::string wantError;
+        try {
+            chartfile::openDelimited(kFile, want);
+        } catch (const std::exception& e) {
+            wantError = e.what();
+        }
+        ChartSeriesSink sink(*chart, &window, PointColors::series);
+        std::string gotError;
+        try {
+            ASSERT_TRUE(openIntoChart(sink, kFile));
+        } catch (const std::exception& e) {
+            gotError = e.what();
+        }
+        EXPECT_EQ(gotError, wantError);
+        if (!wantError.empty()) {
+            EXPECT_EQ(chart->SeriesCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(chart->SeriesCount(), static_cast<int>(want.ys.size()));
+        ASSERT_GT(want.xs.size(), ChartSeriesSink::kSideBySideLines);
+        for (int k = 0; k < chart->SeriesCount(); ++k) {
+            const TChartSeries& series = *chart->Series(k);
+            const std::vector<Point> w = placedSeries(want, static_cast<std::size_t>(k));
+            ASSERT_EQ(series.Count(), w.size()) << "series " << k;
+            const std::vector<Point> points = loadtest::pointsOf(series);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                ASSERT_TRUE(sameValueAndSign(points[i].x, w[i].x)) << k << ", " << i;
+                ASSERT_TRUE(points[i].y == w[i].y ||
+                            (std::isnan(points[i].y) && std::isnan(w[i].y)))
+                    << k << ", " << i;
+            }
+            EXPECT_EQ(series.XValues().MinValue(), w.front().x) << k;
+            EXPECT_EQ(series.XValues().MaxValue(), w.back().x) << k;
+            double ymin = INFINITY, ymax = -INFINITY;
+            for (const Point& p : w)
+                if (!std::isnan(p.y))
+                    ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+            EXPECT_EQ(series.YValues().MinValue(), ymin) << k;
+            EXPECT_EQ(series.YValues().MaxValue(), ymax) << k;
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -499,4 +501,124 @@ TEST(PointStore, LargeArraysKeepTheirValuesAsTheyGrow) {
     }
     EXPECT_EQ(s.yBounds(), (PointStore::Bounds{0, 1000}));
     EXPECT_EQ(shared.extremes(0, n), s.extremes(0, n));
+}
+
+// Runs of one column taken at once, their Y written into the room the store gives, leave the store
+// as appending them one by one does: points, colours, bounds (with NaN, infinities and both zeros),
+// index, version and sharing; where the runs do not all go last behind the store's shared X it
+// gives no room and is unchanged.
+TEST(PointStore, RunsTakenTogetherAsAppendedOneByOne) {
+    struct Row {
+        const char* name;
+        // Points before the runs: 0 for none, else appended shared (or, with ownX, copied).
+        std::size_t before;
+        bool ownX;
+        std::vector<std::size_t> runs;  // their lengths
+        std::size_t shortLast;          // values the last run's Y lacks
+        bool xDips;                     // the second run starts below the first one's end
+        Placement placement;
+        bool room;
+    };
+    constexpr std::size_t small = PointStore::kSmall;
+    const std::vector<Row> rows = {
+        {"from the start", 0, false, {500, 700, 300}, 0, false, Placement::byX, true},
+        {"going on", 1000, false, {400, 400}, 0, false, Placement::byX, true},
+        {"small, then large", 3, false, {small / 2, small, 5}, 0, false, Placement::byX, true},
+        {"small throughout", 0, false, {3, 4}, 0, false, Placement::byX, true},
+        {"a short last line", 100, false, {300, 200}, 1, false, Placement::byX, true},
+        {"a last run of no Y", 100, false, {300, 1}, 1, false, Placement::byX, true},
+        {"X of its own", 100, true, {300, 200}, 0, false, Placement::byX, false},
+        {"X going back", 100, false, {300, 200}, 0, true, Placement::byX, false},
+        {"X going back, no order kept", 100, false, {300, 200}, 0, true, Placement::atEnd, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SharedColumn::Ref column = SharedColumn::make();
+        PointStore together, oneByOne;
+        const auto valuesAt = [](std::size_t i) {
+            const double special[] = {kNaN, INFINITY, -0.0, 0.0, -INFINITY};
+            return i % 37 == 5 ? special[(i / 37) % 5] : std::sin(0.1 * static_cast<double>(i));
+        };
+        std::size_t line = 0;
+        std::vector<double> xs, ys;
+        const auto next = [&](std::size_t n) {
+            xs.resize(n);
+            ys.resize(n);
+            for (std::size_t i = 0; i < n; ++i, ++line)
+                xs[i] = static_cast<double>(line), ys[i] = valuesAt(line);
+        };
+        if (row.before > 0) {
+            next(row.before);
+            const SharedColumn::Appended lines = column->append(xs);
+            for (PointStore* s : {&together, &oneByOne}) {
+                if (row.ownX)
+                    s->append(xs, ys, clBlue, Placement::byX);
+                else
+                    s->appendShared(column, lines, ys, clBlue, Placement::byX);
+            }
+        }
+        std::vector<std::vector<double>> runYs;
+        std::vector<SharedColumn::Appended> appended;
+        for (std::size_t r = 0; r < row.runs.size(); ++r) {
+            next(row.runs[r]);
+            if (r == 1 && row.xDips)
+                xs[0] -= 10;
+            appended.push_back(column->append(xs));
+            runYs.push_back(ys);
+        }
+        runYs.back().resize(runYs.back().size() - row.shortLast);
+        // The runs' lines together, as the store takes them.
+        SharedColumn::Appended lines{.from = appended.front().from, .summary = {}};
+        ValueSummary ySummary;
+        for (std::size_t r = 0; r < appended.size(); ++r) {
+            const std::size_t n = runYs[r].size();
+            lines.count += n;
+            lines.ascending = lines.ascending && appended[r].ascending;
+            lines.summary.add(n == appended[r].count ? appended[r].summary
+                                                     : ValueSummary::of(column->values().subspan(
+                                                           appended[r].from, n)));
+            ySummary.add(ValueSummary::of(runYs[r]));
+        }
+        const std::uint64_t versionBefore = together.version();
+        double* const room = together.sharedRoom(column, lines, 255, row.placement);
+        ASSERT_EQ(room != nullptr, row.room);
+        for (std::size_t r = 0; r < appended.size(); ++r)
+            oneByOne.appendShared(column, appended[r], runYs[r], 255, row.placement);
+        if (!room) {
+            EXPECT_EQ(together.version(), versionBefore);
+            EXPECT_EQ(together.size(), row.before);
+            continue;
+        }
+        for (std::size_t r = 0; r < appended.size(); ++r)
+            std::copy(runYs[r].begin(), runYs[r].end(), room + (appended[r].from - lines.from));
+        together.sharedFilled(lines, ySummary, 255, appended.size());
+        EXPECT_EQ(together.version(), oneByOne.version());
+        EXPECT_EQ(together.sharesX(*column), oneByOne.sharesX(*column));
+        expectSameStore(together, oneByOne);
+        const std::size_t n = oneByOne.size();
+        for (std::size_t first = 0; first < n; first += 97)
+            for (const std::size_t last : {first + 1, first + 33, first + 500, n})
+                ASSERT_EQ(together.extremes(first, last), oneByOne.extremes(first, last))
+                    << first << " to " << last;
+    }
+}
+
+// Making pages resident ahead (of mapped arrays and heap arrays alike, past the capacity too)
+// changes no value, written or yet to be written.
+TEST(PointStore, PopulatingAheadChangesNoValue) {
+    for (const std::size_t n : {std::size_t{100}, 3 * kMappedBytes / sizeof(double)}) {
+        SCOPED_TRACE(n);
+        PointStore s;
+        s.reserve(2 * n);
+        std::vector<double> xs(n), ys(n);
+        for (std::size_t i = 0; i < n; ++i)
+            xs[i] = static_cast<double>(i), ys[i] = -static_cast<double>(i);
+        s.append(std::span(xs).first(n / 2), std::span(ys).first(n / 2), clRed, Placement::byX);
+        s.populate(0, 4 * n);
+        s.populate(n / 3, n);
+        s.append(std::span(xs).subspan(n / 2), std::span(ys).subspan(n / 2), clRed, Placement::byX);
+        ASSERT_EQ(s.size(), n);
+        EXPECT_EQ(valuesOf(s.xs()), xs);
+        EXPECT_EQ(valuesOf(s.ys()), ys);
+    }
 }
