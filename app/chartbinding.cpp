@@ -225,8 +225,11 @@ void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
                 taking[k].failed = std::current_exception();
             }
         });
-    for (std::size_t k = 0; k < columns; ++k)
-        series_[k]->PointsTaken();
+    {
+        const TChart::HeldChanges once(chart_);
+        for (std::size_t k = 0; k < columns; ++k)
+            series_[k]->PointsTaken();
+    }
     for (const Taking& series : taking)
         if (series.failed)
             std::rethrow_exception(series.failed);
