@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "chart/data/clipsegment.h"
+#include "chart/paint/columnspans.h"
 
 namespace {
 
@@ -24,8 +25,9 @@ MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std:
 // Collects the geometry of one run, vertex by vertex, in device pixels.
 class RunBuilder {
   public:
-    RunBuilder(LineRun& out, const PointStore& points, const LineTarget& target, QRectF clip)
-        : out_(out), points_(points), target_(target), clip_(clip) {
+    RunBuilder(LineRun& out, ColumnSpans& spans, const PointStore& points, const LineTarget& target,
+               QRectF clip)
+        : out_(out), spans_(spans), points_(points), target_(target), clip_(clip) {
         penDevice_ = std::max(1, target.penWidth) * target.dpr;
     }
 
@@ -230,8 +232,7 @@ class RunBuilder {
         y1 = std::min(y1, clipBottom_);
         if (y0 > y1 || x < clipLeft_ || x > clipRight_)
             return;
-        out_.spans.emplace_back(static_cast<int>(x), static_cast<int>(y0), 1,
-                                static_cast<int>(y1) - static_cast<int>(y0) + 1);
+        spans_.add(static_cast<int>(x), static_cast<int>(y0), static_cast<int>(y1));
     }
     void addSpan(long double x, long double y0, long double y1) {
         y0 = std::max<long double>(y0, clipTop_);
@@ -243,10 +244,11 @@ class RunBuilder {
         const int column = static_cast<int>(static_cast<double>(x));
         const int top = static_cast<int>(static_cast<double>(y0));
         const int bottom = static_cast<int>(static_cast<double>(y1));
-        out_.spans.emplace_back(column, top, 1, bottom - top + 1);
+        spans_.add(column, top, bottom);
     }
 
     LineRun& out_;
+    ColumnSpans& spans_;
     const PointStore& points_;
     const LineTarget& target_;
     QRectF clip_;
@@ -266,9 +268,12 @@ class RunBuilder {
 // The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
 // neighbouring columns as one, which a dense band turns into a single rectangle.
 void mergeSpans(std::vector<QRect>& spans) {
-    std::sort(spans.begin(), spans.end(), [](const QRect& a, const QRect& b) {
+    const auto before = [](const QRect& a, const QRect& b) {
         return a.left() != b.left() ? a.left() < b.left() : a.top() < b.top();
-    });
+    };
+    // Gathered by column, they mostly come sorted.
+    if (!std::is_sorted(spans.begin(), spans.end(), before))
+        std::sort(spans.begin(), spans.end(), before);
     std::vector<QRect> columns;
     for (const QRect& r : spans) {
         if (!columns.empty() && columns.back().left() == r.left() &&
@@ -290,9 +295,9 @@ void mergeSpans(std::vector<QRect>& spans) {
     }
 }
 
-void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const LineTarget& target,
-              const QRectF& clip) {
-    RunBuilder b(out, points, target, clip);
+void buildRun(LineRun& out, ColumnSpans& spans, const PointStore& points, const PointRun& run,
+              const LineTarget& target, const QRectF& clip) {
+    RunBuilder b(out, spans, points, target, clip);
     const std::size_t end = run.last + 1;
     const double firstColumn = std::floor(clip.left()), lastColumn = std::floor(clip.right());
     // Fewer points than columns: every segment as it is.
@@ -359,13 +364,20 @@ LineGeometry buildLineGeometry(const PointStore& points, const std::vector<Point
                                const LineTarget& target) {
     LineGeometry g;
     const QRectF clip = deviceClip(target);
+    ColumnSpans spans(static_cast<int>(std::floor(clip.left())),
+                      static_cast<int>(std::floor(clip.right())));
     for (const PointRun& run : runs) {
         if (run.last <= run.first)
             continue;
-        if (g.runs.empty() || g.runs.back().color != run.color)
+        if (g.runs.empty() || g.runs.back().color != run.color) {
+            if (!g.runs.empty())
+                spans.moveTo(g.runs.back().spans);
             g.runs.emplace_back().color = run.color;
-        buildRun(g.runs.back(), points, run, target, clip);
+        }
+        buildRun(g.runs.back(), spans, points, run, target, clip);
     }
+    if (!g.runs.empty())
+        spans.moveTo(g.runs.back().spans);
     for (LineRun& run : g.runs)
         mergeSpans(run.spans);
     return g;
