@@ -17,6 +17,17 @@ constexpr double kSpanRows = 3;
 // pixel spans cost more than its outline.
 constexpr double kLongSegment = 32;
 
+// The whole number next to v, for v well inside the range of int: without the slow general
+// rounding of std::ceil and std::floor where the processor has no rounding instruction.
+int ceilToInt(double v) {
+    const int t = static_cast<int>(v);
+    return t + (t < v);
+}
+int floorToInt(double v) {
+    const int t = static_cast<int>(v);
+    return t - (t > v);
+}
+
 // The positions of the lowest and highest Y in [first, last), all finite.
 MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std::size_t last) {
     return points.extremes(first, last).value_or(MinMaxIndex::Extremes{first, first});
@@ -138,9 +149,11 @@ class RunBuilder {
 
     void capsule(QPointF a, QPointF b, bool startCap) {
         const double h = penDevice_ / 2, h2 = h * h;
-        const double dx = b.x() - a.x(), dy = b.y() - a.y(), length2 = dx * dx + dy * dy;
-        const double x0 = std::ceil(std::min(a.x(), b.x()) - h - 0.5);
-        const double x1 = std::floor(std::max(a.x(), b.x()) + h - 0.5);
+        const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+        const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+        // The columns whose centres lie within h of it, inside the clip.
+        const int x0 = ceilToInt(std::max(std::min(ax, bx) - h - 0.5, clipLeft_));
+        const int x1 = floorToInt(std::min(std::max(ax, bx) + h - 0.5, clipRight_));
         constexpr double kInf = std::numeric_limits<double>::infinity();
         // Along the segment, for a centre c in the column at u = c.x - a.x: 0 <= (c - a).d <=
         // |d|^2 bounds y where d has a height, |(c - a) x d| <= h |d| where it has a width; both
@@ -148,32 +161,32 @@ class RunBuilder {
         const double alongSlope = dy != 0 ? -dx / dy : 0, alongSpan = dy != 0 ? length2 / dy : 0;
         const double acrossSlope = dx != 0 ? dy / dx : 0;
         const double acrossHalf = dx != 0 ? h * std::sqrt(length2) / std::abs(dx) : 0;
-        for (double x = x0; x <= x1; ++x) {
+        for (int x = x0; x <= x1; ++x) {
             const double cx = x + 0.5;
             double lo = kInf, hi = -kInf;
             // The round ends.
-            const double da = cx - a.x(), db = cx - b.x();
+            const double da = cx - ax, db = cx - bx;
             if (startCap && std::abs(da) <= h) {
                 const double r = std::sqrt(h2 - da * da);
-                lo = a.y() - r;
-                hi = a.y() + r;
+                lo = ay - r;
+                hi = ay + r;
             }
             if (std::abs(db) <= h) {
                 const double r = std::sqrt(h2 - db * db);
-                lo = std::min(lo, b.y() - r);
-                hi = std::max(hi, b.y() + r);
+                lo = std::min(lo, by - r);
+                hi = std::max(hi, by + r);
             }
             if (length2 > 0) {
                 double from = -kInf, to = kInf;
                 if (dy != 0) {
-                    const double y0 = a.y() + da * alongSlope, y1 = y0 + alongSpan;
+                    const double y0 = ay + da * alongSlope, y1 = y0 + alongSpan;
                     from = std::min(y0, y1);
                     to = std::max(y0, y1);
                 } else if (da * dx < 0 || da * dx > length2) {
                     to = -kInf;
                 }
                 if (dx != 0) {
-                    const double mid = a.y() + da * acrossSlope;
+                    const double mid = ay + da * acrossSlope;
                     from = std::max(from, mid - acrossHalf);
                     to = std::min(to, mid + acrossHalf);
                 } else if (std::abs(da) > h) {
@@ -184,8 +197,13 @@ class RunBuilder {
                     hi = std::max(hi, to);
                 }
             }
-            if (lo <= hi)
-                addSpan(x, std::ceil(lo - 0.5), std::floor(hi - 0.5));
+            if (lo > hi)
+                continue;
+            // The rows whose centres lie in [lo, hi], inside the clip.
+            const int top = ceilToInt(std::clamp(lo - 0.5, clipTop_, clipBottom_ + 1));
+            const int bottom = floorToInt(std::clamp(hi - 0.5, clipTop_ - 1, clipBottom_));
+            if (top <= bottom)
+                spans_.add(x, top, bottom);
         }
     }
 
@@ -227,13 +245,6 @@ class RunBuilder {
     }
 
     // Rows y0 to y1 of column x, inside the clip: whole numbers.
-    void addSpan(double x, double y0, double y1) {
-        y0 = std::max(y0, clipTop_);
-        y1 = std::min(y1, clipBottom_);
-        if (y0 > y1 || x < clipLeft_ || x > clipRight_)
-            return;
-        spans_.add(static_cast<int>(x), static_cast<int>(y0), static_cast<int>(y1));
-    }
     void addSpan(long double x, long double y0, long double y1) {
         y0 = std::max<long double>(y0, clipTop_);
         y1 = std::min<long double>(y1, clipBottom_);
