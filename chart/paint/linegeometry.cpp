@@ -17,6 +17,10 @@ constexpr double kSpanRows = 3;
 // pixel spans cost more than its outline.
 constexpr double kLongSegment = 32;
 
+// Consecutive points of a wide line's column this near each other, in device pixels both ways,
+// are taken as one.
+constexpr double kNearPoints = 1.0 / 256;
+
 // The whole number next to v, for v well inside the range of int: without the slow general
 // rounding of std::ceil and std::floor where the processor has no rounding instruction.
 int ceilToInt(double v) {
@@ -81,8 +85,9 @@ class RunBuilder {
         moveTo(p, in);
     }
 
-    // The points [first, last) of one device column, from the previous vertex on.
-    void column(std::size_t first, std::size_t last) {
+    // The points [first, last) of one device column, from the previous vertex on; `goesOn` when
+    // the point at `last` follows in the run.
+    void column(std::size_t first, std::size_t last, bool goesOn) {
         if (last - first <= 4) {
             for (std::size_t i = first; i < last; ++i)
                 vertex(i);
@@ -106,13 +111,21 @@ class RunBuilder {
         }
         const std::size_t kept[] = {first, std::min(e.low, e.high), std::max(e.low, e.high),
                                     last - 1};
+        // A wide line leaves out the column's last point where the next one, the next column's
+        // first, lies within kNearPoints of it: the segment between them would cost as much as
+        // the others, for pixels that differ only where a pixel centre lies that near their edge.
+        const bool lastLeftOut = goesOn && !thin() && near(last - 1, last);
         for (std::size_t k = 1; k < 4; ++k) {
-            if (kept[k] != kept[k - 1])
+            if (kept[k] != kept[k - 1] && !(lastLeftOut && kept[k] == last - 1))
                 vertex(kept[k]);
         }
     }
 
   private:
+    bool near(std::size_t i, std::size_t j) const {
+        const PixelPoint a = device(i), b = device(j);
+        return std::abs(a.x - b.x) < kNearPoints && std::abs(a.y - b.y) < kNearPoints;
+    }
     bool thin() const { return penDevice_ <= 1; }
     // Segments go into polylines, not into spans.
     bool polyline() const { return thin() || stroked_; }
@@ -348,7 +361,7 @@ void buildRun(LineRun& out, ColumnSpans& spans, const PointStore& points, const 
         if (column > lastColumn)
             break;
         const std::size_t next = from(i, column + 1, width);
-        b.column(i, next);
+        b.column(i, next, next < end);
         width = next - i;
         i = next;
     }
