@@ -27,8 +27,9 @@ class ColumnSpans {
         }
     }
 
-    // Appends what was added to `out`, one pixel wide rectangles in the order of their columns
-    // (a column that holds rows apart from each other gives them after the others), and forgets it.
+    // Appends what was added to `out`, one pixel wide rectangles in the order of their columns,
+    // and forgets it. A column that was given rows apart from what it held gives those after the
+    // others, and they may overlap what later joined them.
     void moveTo(std::vector<QRect>& out);
 
   private:
