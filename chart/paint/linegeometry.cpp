@@ -332,13 +332,35 @@ void buildRun(LineRun& out, ColumnSpans& spans, const PointStore& points, const 
         return;
     }
     // The first point at or right of device x `at`, from `i` on: X is ascending. The search
-    // starts `guess` points on, where the last column's width says the edge lies, and widens from
-    // there, so it stays among points near each other in memory.
+    // looks `guess` points on, where the last column's width says the edge lies, and widens from
+    // there by steps that double, forward or back: evenly spaced points put the edge within a
+    // step or two of the guess, among points near each other in memory, where a search over
+    // the whole column would touch a cache line for each halving of a column of many points.
     auto from = [&](std::size_t i, double at, std::size_t guess) {
-        std::size_t lo = i, hi = std::min(end, i + std::max<std::size_t>(guess, 1));
-        for (std::size_t step = hi - lo; hi < end && b.deviceX(hi) < at; step *= 2) {
-            lo = hi + 1;
-            hi = std::min(end, hi + step);
+        // The answer lies in [lo, hi]: the points before lo are left of `at`, the one at hi (if
+        // any) is not.
+        std::size_t lo = i, hi = end;
+        const std::size_t probe = std::min(end, i + std::max<std::size_t>(guess, 1));
+        if (probe < end && b.deviceX(probe) < at) {
+            lo = probe + 1;
+            for (std::size_t step = 1; lo < end; step *= 2) {
+                const std::size_t q = std::min(end - 1, lo + step - 1);
+                if (b.deviceX(q) >= at) {
+                    hi = q;
+                    break;
+                }
+                lo = q + 1;
+            }
+        } else if (probe < end) {
+            hi = probe;
+            for (std::size_t step = 1; hi > lo; step *= 2) {
+                const std::size_t q = hi - std::min(step, hi - lo);
+                if (b.deviceX(q) < at) {
+                    lo = q + 1;
+                    break;
+                }
+                hi = q;
+            }
         }
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
