@@ -21,8 +21,8 @@ constexpr double kLongSegment = 32;
 // are taken as one.
 constexpr double kNearPoints = 1.0 / 256;
 
-// The whole number next to v, for v well inside the range of int: without the slow general
-// rounding of std::ceil and std::floor where the processor has no rounding instruction.
+// std::ceil and std::floor as ints, for v well inside the range of int: a truncation and a
+// compare, where the general ones are long without a rounding instruction (plain x86-64).
 int ceilToInt(double v) {
     const int t = static_cast<int>(v);
     return t + (t < v);
