@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "chart/data/clipsegment.h"
+#include "chart/paint/columnspans.h"
 
 namespace {
 
@@ -16,6 +17,21 @@ constexpr double kSpanRows = 3;
 // pixel spans cost more than its outline.
 constexpr double kLongSegment = 32;
 
+// Consecutive points of a wide line's column this near each other, in device pixels both ways,
+// are taken as one.
+constexpr double kNearPoints = 1.0 / 256;
+
+// std::ceil and std::floor as ints, for v well inside the range of int: a truncation and a
+// compare, where the general ones are long without a rounding instruction (plain x86-64).
+int ceilToInt(double v) {
+    const int t = static_cast<int>(v);
+    return t + (t < v);
+}
+int floorToInt(double v) {
+    const int t = static_cast<int>(v);
+    return t - (t > v);
+}
+
 // The positions of the lowest and highest Y in [first, last), all finite.
 MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std::size_t last) {
     return points.extremes(first, last).value_or(MinMaxIndex::Extremes{first, first});
@@ -24,8 +40,9 @@ MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std:
 // Collects the geometry of one run, vertex by vertex, in device pixels.
 class RunBuilder {
   public:
-    RunBuilder(LineRun& out, const PointStore& points, const LineTarget& target, QRectF clip)
-        : out_(out), points_(points), target_(target), clip_(clip) {
+    RunBuilder(LineRun& out, ColumnSpans& spans, const PointStore& points, const LineTarget& target,
+               QRectF clip)
+        : out_(out), spans_(spans), points_(points), target_(target), clip_(clip) {
         penDevice_ = std::max(1, target.penWidth) * target.dpr;
     }
 
@@ -68,8 +85,9 @@ class RunBuilder {
         moveTo(p, in);
     }
 
-    // The points [first, last) of one device column, from the previous vertex on.
-    void column(std::size_t first, std::size_t last) {
+    // The points [first, last) of one device column, from the previous vertex on; `goesOn` when
+    // the point at `last` follows in the run.
+    void column(std::size_t first, std::size_t last, bool goesOn) {
         if (last - first <= 4) {
             for (std::size_t i = first; i < last; ++i)
                 vertex(i);
@@ -93,13 +111,21 @@ class RunBuilder {
         }
         const std::size_t kept[] = {first, std::min(e.low, e.high), std::max(e.low, e.high),
                                     last - 1};
+        // A wide line leaves out the column's last point where the next one, the next column's
+        // first, lies within kNearPoints of it: the segment between them would cost as much as
+        // the others, for pixels that differ only where a pixel centre lies that near their edge.
+        const bool lastLeftOut = goesOn && !thin() && near(last - 1, last);
         for (std::size_t k = 1; k < 4; ++k) {
-            if (kept[k] != kept[k - 1])
+            if (kept[k] != kept[k - 1] && !(lastLeftOut && kept[k] == last - 1))
                 vertex(kept[k]);
         }
     }
 
   private:
+    bool near(std::size_t i, std::size_t j) const {
+        const PixelPoint a = device(i), b = device(j);
+        return std::abs(a.x - b.x) < kNearPoints && std::abs(a.y - b.y) < kNearPoints;
+    }
     bool thin() const { return penDevice_ <= 1; }
     // Segments go into polylines, not into spans.
     bool polyline() const { return thin() || stroked_; }
@@ -136,9 +162,11 @@ class RunBuilder {
 
     void capsule(QPointF a, QPointF b, bool startCap) {
         const double h = penDevice_ / 2, h2 = h * h;
-        const double dx = b.x() - a.x(), dy = b.y() - a.y(), length2 = dx * dx + dy * dy;
-        const double x0 = std::ceil(std::min(a.x(), b.x()) - h - 0.5);
-        const double x1 = std::floor(std::max(a.x(), b.x()) + h - 0.5);
+        const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+        const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+        // The columns whose centres lie within h of it, inside the clip.
+        const int x0 = ceilToInt(std::max(std::min(ax, bx) - h - 0.5, clipLeft_));
+        const int x1 = floorToInt(std::min(std::max(ax, bx) + h - 0.5, clipRight_));
         constexpr double kInf = std::numeric_limits<double>::infinity();
         // Along the segment, for a centre c in the column at u = c.x - a.x: 0 <= (c - a).d <=
         // |d|^2 bounds y where d has a height, |(c - a) x d| <= h |d| where it has a width; both
@@ -146,32 +174,32 @@ class RunBuilder {
         const double alongSlope = dy != 0 ? -dx / dy : 0, alongSpan = dy != 0 ? length2 / dy : 0;
         const double acrossSlope = dx != 0 ? dy / dx : 0;
         const double acrossHalf = dx != 0 ? h * std::sqrt(length2) / std::abs(dx) : 0;
-        for (double x = x0; x <= x1; ++x) {
+        for (int x = x0; x <= x1; ++x) {
             const double cx = x + 0.5;
             double lo = kInf, hi = -kInf;
             // The round ends.
-            const double da = cx - a.x(), db = cx - b.x();
+            const double da = cx - ax, db = cx - bx;
             if (startCap && std::abs(da) <= h) {
                 const double r = std::sqrt(h2 - da * da);
-                lo = a.y() - r;
-                hi = a.y() + r;
+                lo = ay - r;
+                hi = ay + r;
             }
             if (std::abs(db) <= h) {
                 const double r = std::sqrt(h2 - db * db);
-                lo = std::min(lo, b.y() - r);
-                hi = std::max(hi, b.y() + r);
+                lo = std::min(lo, by - r);
+                hi = std::max(hi, by + r);
             }
             if (length2 > 0) {
                 double from = -kInf, to = kInf;
                 if (dy != 0) {
-                    const double y0 = a.y() + da * alongSlope, y1 = y0 + alongSpan;
+                    const double y0 = ay + da * alongSlope, y1 = y0 + alongSpan;
                     from = std::min(y0, y1);
                     to = std::max(y0, y1);
                 } else if (da * dx < 0 || da * dx > length2) {
                     to = -kInf;
                 }
                 if (dx != 0) {
-                    const double mid = a.y() + da * acrossSlope;
+                    const double mid = ay + da * acrossSlope;
                     from = std::max(from, mid - acrossHalf);
                     to = std::min(to, mid + acrossHalf);
                 } else if (std::abs(da) > h) {
@@ -182,8 +210,13 @@ class RunBuilder {
                     hi = std::max(hi, to);
                 }
             }
-            if (lo <= hi)
-                addSpan(x, std::ceil(lo - 0.5), std::floor(hi - 0.5));
+            if (lo > hi)
+                continue;
+            // The rows whose centres lie in [lo, hi], inside the clip.
+            const int top = ceilToInt(std::clamp(lo - 0.5, clipTop_, clipBottom_ + 1));
+            const int bottom = floorToInt(std::clamp(hi - 0.5, clipTop_ - 1, clipBottom_));
+            if (top <= bottom)
+                spans_.add(x, top, bottom);
         }
     }
 
@@ -225,14 +258,6 @@ class RunBuilder {
     }
 
     // Rows y0 to y1 of column x, inside the clip: whole numbers.
-    void addSpan(double x, double y0, double y1) {
-        y0 = std::max(y0, clipTop_);
-        y1 = std::min(y1, clipBottom_);
-        if (y0 > y1 || x < clipLeft_ || x > clipRight_)
-            return;
-        out_.spans.emplace_back(static_cast<int>(x), static_cast<int>(y0), 1,
-                                static_cast<int>(y1) - static_cast<int>(y0) + 1);
-    }
     void addSpan(long double x, long double y0, long double y1) {
         y0 = std::max<long double>(y0, clipTop_);
         y1 = std::min<long double>(y1, clipBottom_);
@@ -243,10 +268,11 @@ class RunBuilder {
         const int column = static_cast<int>(static_cast<double>(x));
         const int top = static_cast<int>(static_cast<double>(y0));
         const int bottom = static_cast<int>(static_cast<double>(y1));
-        out_.spans.emplace_back(column, top, 1, bottom - top + 1);
+        spans_.add(column, top, bottom);
     }
 
     LineRun& out_;
+    ColumnSpans& spans_;
     const PointStore& points_;
     const LineTarget& target_;
     QRectF clip_;
@@ -266,9 +292,12 @@ class RunBuilder {
 // The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
 // neighbouring columns as one, which a dense band turns into a single rectangle.
 void mergeSpans(std::vector<QRect>& spans) {
-    std::sort(spans.begin(), spans.end(), [](const QRect& a, const QRect& b) {
+    const auto before = [](const QRect& a, const QRect& b) {
         return a.left() != b.left() ? a.left() < b.left() : a.top() < b.top();
-    });
+    };
+    // Gathered by column, they mostly come sorted.
+    if (!std::is_sorted(spans.begin(), spans.end(), before))
+        std::sort(spans.begin(), spans.end(), before);
     std::vector<QRect> columns;
     for (const QRect& r : spans) {
         if (!columns.empty() && columns.back().left() == r.left() &&
@@ -290,9 +319,9 @@ void mergeSpans(std::vector<QRect>& spans) {
     }
 }
 
-void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const LineTarget& target,
-              const QRectF& clip) {
-    RunBuilder b(out, points, target, clip);
+void buildRun(LineRun& out, ColumnSpans& spans, const PointStore& points, const PointRun& run,
+              const LineTarget& target, const QRectF& clip) {
+    RunBuilder b(out, spans, points, target, clip);
     const std::size_t end = run.last + 1;
     const double firstColumn = std::floor(clip.left()), lastColumn = std::floor(clip.right());
     // Fewer points than columns: every segment as it is.
@@ -303,13 +332,35 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
         return;
     }
     // The first point at or right of device x `at`, from `i` on: X is ascending. The search
-    // starts `guess` points on, where the last column's width says the edge lies, and widens from
-    // there, so it stays among points near each other in memory.
+    // looks `guess` points on, where the last column's width says the edge lies, and widens from
+    // there by steps that double, forward or back: evenly spaced points put the edge within a
+    // step or two of the guess, among points near each other in memory, where a search over
+    // the whole column would touch a cache line for each halving of a column of many points.
     auto from = [&](std::size_t i, double at, std::size_t guess) {
-        std::size_t lo = i, hi = std::min(end, i + std::max<std::size_t>(guess, 1));
-        for (std::size_t step = hi - lo; hi < end && b.deviceX(hi) < at; step *= 2) {
-            lo = hi + 1;
-            hi = std::min(end, hi + step);
+        // The answer lies in [lo, hi]: the points before lo are left of `at`, the one at hi (if
+        // any) is not.
+        std::size_t lo = i, hi = end;
+        const std::size_t probe = std::min(end, i + std::max<std::size_t>(guess, 1));
+        if (probe < end && b.deviceX(probe) < at) {
+            lo = probe + 1;
+            for (std::size_t step = 1; lo < end; step *= 2) {
+                const std::size_t q = std::min(end - 1, lo + step - 1);
+                if (b.deviceX(q) >= at) {
+                    hi = q;
+                    break;
+                }
+                lo = q + 1;
+            }
+        } else if (probe < end) {
+            hi = probe;
+            for (std::size_t step = 1; hi > lo; step *= 2) {
+                const std::size_t q = hi - std::min(step, hi - lo);
+                if (b.deviceX(q) < at) {
+                    lo = q + 1;
+                    break;
+                }
+                hi = q;
+            }
         }
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
@@ -332,7 +383,7 @@ void buildRun(LineRun& out, const PointStore& points, const PointRun& run, const
         if (column > lastColumn)
             break;
         const std::size_t next = from(i, column + 1, width);
-        b.column(i, next);
+        b.column(i, next, next < end);
         width = next - i;
         i = next;
     }
@@ -359,13 +410,20 @@ LineGeometry buildLineGeometry(const PointStore& points, const std::vector<Point
                                const LineTarget& target) {
     LineGeometry g;
     const QRectF clip = deviceClip(target);
+    ColumnSpans spans(static_cast<int>(std::floor(clip.left())),
+                      static_cast<int>(std::floor(clip.right())));
     for (const PointRun& run : runs) {
         if (run.last <= run.first)
             continue;
-        if (g.runs.empty() || g.runs.back().color != run.color)
+        if (g.runs.empty() || g.runs.back().color != run.color) {
+            if (!g.runs.empty())
+                spans.moveTo(g.runs.back().spans);
             g.runs.emplace_back().color = run.color;
-        buildRun(g.runs.back(), points, run, target, clip);
+        }
+        buildRun(g.runs.back(), spans, points, run, target, clip);
     }
+    if (!g.runs.empty())
+        spans.moveTo(g.runs.back().spans);
     for (LineRun& run : g.runs)
         mergeSpans(run.spans);
     return g;

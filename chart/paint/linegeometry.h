@@ -49,10 +49,11 @@ struct PointRun {
 // The geometry of `runs` of `points`, whose X ascend. Per device pixel column of a run it keeps the
 // first, the lowest, the highest and the last point: the line through them covers the pixels the
 // line through all of them covers, as that one runs continuously from its first to its last point
-// and visits every height between its lowest and highest. A column whose points span several rows
-// becomes a filled span of the pen's width, which is what a dense back-and-forth line fills; a
-// wide pen's segments become the pixel spans of round-ended segments. A run of fewer points than
-// about four per column keeps every segment: as polylines to stroke, or, wide and solid on a
-// raster device, as the pixel spans of its round-ended segments.
+// and visits every height between its lowest and highest (a wide line leaves out the last where
+// the next column's first lies within a fraction of a pixel of it). A column whose points span
+// several rows becomes a filled span of the pen's width, which is what a dense back-and-forth line
+// fills; a wide pen's segments become the pixel spans of round-ended segments. A run of fewer
+// points than about four per column keeps every segment: as polylines to stroke, or, wide and solid
+// on a raster device, as the pixel spans of its round-ended segments.
 LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
                                const LineTarget& target);
