@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "chartfile/numbertext/plainnumber.h"
 #include "chartfile/timetext/localclock.h"
 
 namespace chartfile {
@@ -15,14 +16,25 @@ namespace {
 // A plain number in front of the delimiter or the line's end, which is what most fields hold:
 // taken off `rest` with its delimiter, as takeField and fieldValue would take and read it. False,
 // `rest` untouched, for anything else (blanks, quotes, signs but "-", a decimal comma, missing
-// values, numbers beyond the range), which they then take the whole way.
-bool takePlainNumber(std::string_view& rest, char delimiter, double& value) {
+// values, numbers beyond the range), which they then take the whole way. Up to `readable`, the
+// end of the piece, bytes past `rest` may be looked at, never taken.
+bool takePlainNumber(std::string_view& rest, char delimiter, const char* readable,
+                     double& value) {
     if (rest.empty() || delimiter == ' ')
         return false;
     const char first = rest[0] == '-' && rest.size() > 1 ? rest[1] : rest[0];
     if (first < '0' || first > '9')
         return false;
     const char* const end = rest.data() + rest.size();
+    // Digits with a point and no more than 19 of them, as from_chars would read them: the one
+    // correctly rounded division of two exact doubles.
+    plainnumber::Plain plain;
+    const char* const plainEnd = plainnumber::scan(rest.data(), readable, '.', plain);
+    if (plainEnd != nullptr && plainEnd <= end && (plainEnd == end || *plainEnd == delimiter) &&
+        plainnumber::nearest(plain, value)) {
+        rest.remove_prefix(std::min(rest.size(), std::size_t(plainEnd - rest.data()) + 1));
+        return true;
+    }
     const auto [stop, error] = std::from_chars(rest.data(), end, value);
     if (error != std::errc())
         return false;
@@ -36,8 +48,8 @@ bool takePlainNumber(std::string_view& rest, char delimiter, double& value) {
 }
 
 // Takes one data line; false with `bad` set where a field is no number.
-bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns& out,
-              std::size_t lineInPiece, LocalClock& clock) {
+bool takeLine(std::string_view line, const char* readable, const TextLayout& layout,
+              DelimitedColumns& out, std::size_t lineInPiece, LocalClock& clock) {
     const int fields = std::max(layout.fields, 1);
     const bool indexed = fields == 1;
     double values[2];
@@ -46,7 +58,7 @@ bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns&
     for (int k = 0; k < fields; ++k) {
         FieldValue v;
         if (layout.decimal == '.' && !(k == 0 && layout.timeX) &&
-            takePlainNumber(rest, layout.delimiter, v.value)) {
+            takePlainNumber(rest, layout.delimiter, readable, v.value)) {
             v.kind = FieldValue::Kind::number;
         } else if (takeField(rest, layout.delimiter, field)) {
             v = k == 0 && layout.timeX ? timeFieldValue(quotesDropped(field), clock)
@@ -124,7 +136,7 @@ void takeDelimitedLines(std::string_view piece, const TextLayout& layout, Delimi
             line.remove_suffix(1);
         if (layout.lineEnd == '\n' && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (!isSkipped(line) && !takeLine(line, layout, out, out.lines, clock))
+        if (!isSkipped(line) && !takeLine(line, piece.data() + piece.size(), layout, out, out.lines, clock))
             return;
         ++out.lines;
         start = next;
