@@ -18,8 +18,7 @@ namespace {
 // `rest` untouched, for anything else (blanks, quotes, signs but "-", a decimal comma, missing
 // values, numbers beyond the range), which they then take the whole way. Up to `readable`, the
 // end of the piece, bytes past `rest` may be looked at, never taken.
-bool takePlainNumber(std::string_view& rest, char delimiter, const char* readable,
-                     double& value) {
+bool takePlainNumber(std::string_view& rest, char delimiter, const char* readable, double& value) {
     if (rest.empty() || delimiter == ' ')
         return false;
     const char first = rest[0] == '-' && rest.size() > 1 ? rest[1] : rest[0];
@@ -136,7 +135,8 @@ void takeDelimitedLines(std::string_view piece, const TextLayout& layout, Delimi
             line.remove_suffix(1);
         if (layout.lineEnd == '\n' && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (!isSkipped(line) && !takeLine(line, piece.data() + piece.size(), layout, out, out.lines, clock))
+        if (!isSkipped(line) &&
+            !takeLine(line, piece.data() + piece.size(), layout, out, out.lines, clock))
             return;
         ++out.lines;
         start = next;

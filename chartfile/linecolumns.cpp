@@ -51,7 +51,7 @@ void takeRest(std::string_view rest, int first, int series, char decimalSeparato
 // is read in one pass up to its space; a value that the pass cannot read, the rest of the line
 // takes the whole way, so that it fails as it always has.
 [[gnu::always_inline]] inline const char* takeLine(const char* p, const char* end, int series,
-                                                  char decimalSeparator, LineColumns& out) {
+                                                   char decimalSeparator, LineColumns& out) {
     const char* const start = p;
     // A separator that ends lines would let the one pass read across a line end.
     const bool onePass =

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "chartfile/columnsink.h"
 #include "chartfile/loadprogress.h"
@@ -29,15 +30,66 @@ unsigned poolThreads(unsigned threads, std::size_t firstPieces, bool wholeText) 
     return static_cast<unsigned>(std::min<std::size_t>(all, std::max<std::size_t>(firstPieces, 1)));
 }
 
+std::string_view ReadAhead::window() {
+    if (error_)
+        std::rethrow_exception(std::exchange(error_, nullptr));
+    return window_;
+}
+
+void ReadAhead::runReading(std::size_t count, WorkerPool& pool,
+                           const std::function<void(std::size_t)>& work) {
+    // The work's errors are its own, thrown here as parallelFor would; the read's wait.
+    std::vector<std::exception_ptr> errors(count);
+    const auto run = [&](std::size_t i) {
+        try {
+            work(i);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
+    bool ran = false;
+    // The slices first: they are short, and the next turn starts with what they read.
+    const TextWindows::Spread spread = [&](std::size_t slices,
+                                           const std::function<void(std::size_t)>& read) {
+        if (ran) {
+            parallelFor(slices, pool, read);
+            return;
+        }
+        ran = true;
+        parallelFor(slices + count, pool, [&](std::size_t i) {
+            if (i < slices)
+                read(i);
+            else
+                run(i - slices);
+        });
+    };
+    window_ = {};
+    try {
+        window_ = file_.next(std::numeric_limits<std::size_t>::max(), spread);
+    } catch (...) {
+        error_ = std::current_exception();
+    }
+    // A window read in one go, or a read that failed before its slices, leaves the work to run.
+    if (!ran)
+        parallelFor(count, pool, run);
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
 void takePieces(std::string_view window, const std::vector<std::size_t>& starts, WorkerPool& pool,
-                TakingApart& shared,
-                const std::function<void(std::size_t, std::string_view)>& take) {
-    parallelFor(starts.size() - 1, pool, [&](std::size_t i) {
+                TakingApart& shared, const std::function<void(std::size_t, std::string_view)>& take,
+                ReadAhead* ahead) {
+    const std::function<void(std::size_t)> piece = [&](std::size_t i) {
         if (shared.stop.stop_requested())
             return;
         take(i, window.substr(starts[i], starts[i + 1] - starts[i]));
         shared.bytes.fetch_add(starts[i + 1] - starts[i], std::memory_order_relaxed);
-    });
+    };
+    if (ahead != nullptr)
+        ahead->runReading(starts.size() - 1, pool, piece);
+    else
+        parallelFor(starts.size() - 1, pool, piece);
 }
 
 void reserveLines(ColumnSink& sink, std::size_t lines, std::size_t bytes, std::size_t fileSize) {
@@ -77,13 +129,6 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
     std::error_code noSize;
     const std::uintmax_t named = std::filesystem::file_size(fileName, noSize);
     return waitAhead(opening, progress, shared, noSize ? 0 : static_cast<std::size_t>(named));
-}
-
-std::string_view nextWindow(TextWindows& file, WorkerPool& pool) {
-    return file.next(std::numeric_limits<std::size_t>::max(),
-                     [&pool](std::size_t count, const std::function<void(std::size_t)>& work) {
-                         parallelFor(count, pool, work);
-                     });
 }
 
 bool appendAhead(const std::function<bool(int)>& readNext, const std::function<void(int)>& append,

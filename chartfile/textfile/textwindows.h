@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -30,9 +31,10 @@ class TextWindows {
     // The next window: it starts at a line start and ends just past a whole line end, or at the end
     // of the text (the end of the file, or just past its first NUL); a line longer than a window
     // makes the window grow. Empty once the text is read or the reading stopped. Valid until the
-    // next call. A line that grows past `longestLine` bytes is not read further: the window then
-    // holds what was read of it, lineTooLong() is true and the text has ended. With a `spread`,
-    // a big window is read in slices side by side through it.
+    // call after next, so that a window can be taken apart while the next is read. A line that
+    // grows past `longestLine` bytes is not read further: the window then holds what was read of
+    // it, lineTooLong() is true and the text has ended. With a `spread`, a big window is read in
+    // slices side by side through it.
     std::string_view next(std::size_t longestLine = std::numeric_limits<std::size_t>::max(),
                           const Spread& spread = {});
 
@@ -56,7 +58,10 @@ class TextWindows {
     FileDescriptor fd_;
     std::size_t fileSize_ = 0;
     std::size_t windowBytes_ = 0;
-    PageBuffer buffer_;
+    // Windows are read into the two in turn; the second is made once a second window is read.
+    std::optional<PageBuffer> buffers_[2];
+    int current_ = 0;
+    bool handedOut_ = false;  // a window was handed out from buffers_[current_]
     // Bytes from the end of the last window on, read but not yet handed out.
     std::size_t carried_ = 0, carriedFrom_ = 0;
     // Bytes read from the file so far, never more than fileSize_.

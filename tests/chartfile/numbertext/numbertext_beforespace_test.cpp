@@ -263,8 +263,8 @@ TEST(ReadNumberBeforeSpace, PlainValuesNearestAsFromChars) {
         text += number + ",";
         text.append(32, 'x');
         chartfile::plainnumber::Plain plain;
-        const char* const end = chartfile::plainnumber::scan(
-            text.data(), text.data() + text.size(), '.', plain);
+        const char* const end =
+            chartfile::plainnumber::scan(text.data(), text.data() + text.size(), '.', plain);
         double got = 0;
         if (end == nullptr || !chartfile::plainnumber::nearest(plain, got))
             continue;
