@@ -29,6 +29,14 @@ double readValue(std::string_view& rest, char decimalSeparator) {
 [[gnu::always_inline]] inline double shifted(double y, int k) {
     const double shift = k;
     const double sum = y + shift;
+    // The exact sum is a multiple of y's step or of 1, whichever is less; where that is no less
+    // than 2^-63 of the sum (y at least 2^-11 of it, the sum below 2^64), the extended sum is
+    // exact, and its one rounding to a double is the double sum. Ties among them too, which the
+    // check below must leave to the extended way: y from 0.5 to 1 with its last bit set, plus 1.
+    const int yField = static_cast<int>(std::bit_cast<std::uint64_t>(y) >> 52 & 0x7FF);
+    const int sumField = static_cast<int>(std::bit_cast<std::uint64_t>(sum) >> 52 & 0x7FF);
+    if (yField != 0 && yField + 11 >= sumField && sumField <= 1023 + 63)
+        return sum;
     // The sum's exact error (Knuth's two-sum).
     const double kept = sum - y;
     const double error = (y - (sum - kept)) + (shift - kept);
@@ -152,18 +160,6 @@ void LineColumns::reset(int series, std::size_t lines) {
     lastLineYs_ = series;
     error = nullptr;
     textEnded = false;
-}
-
-void LineColumns::addX(double x) {
-    if (xs_.size() == stride_)
-        grow();
-    xs_.push_back(x);
-    lastLineYs_ = 0;
-}
-
-void LineColumns::addY(double y) {
-    ys_[static_cast<std::size_t>(lastLineYs_) * stride_ + xs_.size() - 1] = y;
-    ++lastLineYs_;
 }
 
 void LineColumns::grow() {

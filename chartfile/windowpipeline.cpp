@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -133,20 +135,90 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
 
 bool appendAhead(const std::function<bool(int)>& readNext, const std::function<void(int)>& append,
                  LoadProgress* progress, TakingApart& shared, std::size_t total) {
-    for (int now = 0;; now ^= 1) {
-        bool more = false;
-        std::future<void> ahead =
-            std::async(std::launch::async, [&, next = now ^ 1] { more = readNext(next); });
+    // Window w goes to slot w % 2; window 0 is there already. One thread reads window after
+    // window, each as soon as the one two before is appended, so that between windows it waits
+    // for nobody to wake up unless the appends are slower than the reading.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t read = 1, appended = 0;
+    // Of the window last read into each slot: whether it held anything, and what reading it met.
+    bool more[2] = {true, true};
+    std::exception_ptr error[2];
+    bool quit = false;
+    std::jthread reader([&] {
+        for (std::size_t w = 1;; ++w) {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return quit || appended + 1 >= w; });
+                if (quit)
+                    return;
+            }
+            bool got = false;
+            std::exception_ptr failed;
+            try {
+                got = readNext(static_cast<int>(w % 2));
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex);
+                read = w + 1;
+                more[w % 2] = got && !failed;
+                error[w % 2] = failed;
+            }
+            changed.notify_all();
+            if (!got || failed)
+                return;
+        }
+    });
+    // However this thread leaves, the reader stops waiting for it, and is joined after.
+    struct Quit {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& quit;
+        ~Quit() {
+            {
+                const std::lock_guard lock(mutex);
+                quit = true;
+            }
+            changed.notify_all();
+        }
+    } leaving{mutex, changed, quit};
+    for (std::size_t w = 0;; ++w) {
         try {
-            append(now);
+            append(static_cast<int>(w % 2));
         } catch (...) {
-            // The future's end waits for the work ahead, which need not read on.
             shared.stop.request_stop();
             throw;
         }
-        if (!waitAhead(ahead, progress, shared, total))
+        {
+            const std::lock_guard lock(mutex);
+            appended = w + 1;
+        }
+        changed.notify_all();
+        // The next window, telling the progress meanwhile. Once the progress asks to stop, what
+        // the reading ran into counts no more.
+        const auto ready = [&] { return read >= w + 2; };
+        bool going = progress == nullptr || progress->keepGoing(shared.bytes, total);
+        std::unique_lock lock(mutex);
+        while (going && !ready()) {
+            if (progress == nullptr) {
+                changed.wait(lock, ready);
+            } else if (!changed.wait_for(lock, std::chrono::milliseconds(20), ready)) {
+                lock.unlock();
+                going = progress->keepGoing(shared.bytes, total);
+                lock.lock();
+            }
+        }
+        if (!going) {
+            shared.stop.request_stop();
             return false;
-        if (!more)
+        }
+        // The reader may have read the window after it already, into the other slot.
+        const std::size_t next = (w + 1) % 2;
+        if (error[next])
+            std::rethrow_exception(error[next]);
+        if (!more[next])
             return true;
     }
 }
