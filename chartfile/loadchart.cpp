@@ -118,8 +118,11 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     TakingApart shared;
     std::optional<TextWindows> file;
     std::string_view text;
+    // The opening thread reads the first window alone: a short one, which the series count and
+    // the room to reserve need no more of, leaves the rest to the threads.
+    constexpr std::size_t firstWindowBytes = std::size_t(1) << 20;
     if (!openAhead(fileName, pieces.windowBytes, file, text, progress, shared,
-                   pieces.longestFirstLine))
+                   pieces.longestFirstLine, firstWindowBytes))
         return false;
     if (file->lineTooLong())
         firstLineTooLong(text, pieces.longestFirstLine);

@@ -32,14 +32,17 @@ std::size_t fileSizeOf(const FileDescriptor& fd) {
 }  // namespace
 
 // A small file needs no whole window; one byte more sees its end in the first read.
-TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes, std::stop_token stop)
+TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes, std::stop_token stop,
+                         std::size_t firstWindowBytes)
     : fileName_(fileName),
       fd_(openForReading(fileName, stop)),
       fileSize_(fileSizeOf(fd_)),
       windowBytes_(std::max<std::size_t>(std::min(windowBytes, fileSize_ + 1), 1)),
+      firstWindowBytes_(std::max<std::size_t>(firstWindowBytes, 1)),
       stop_(std::move(stop)) {
-    // The first read fills the window, or for a small file the whole of it.
-    buffers_[0].emplace(windowBytes_, true);
+    // Where the first read fills the window, or for a small file the whole of it, its pages are
+    // made at once; else the threads that read the windows after it make them as they go.
+    buffers_[0].emplace(windowBytes_, windowBytes_ <= firstWindowBytes_);
 }
 
 TextWindows::Read TextWindows::readMore(std::size_t filled, std::size_t want,
@@ -81,6 +84,7 @@ TextWindows::Read TextWindows::readMore(std::size_t filled, std::size_t want,
 std::string_view TextWindows::next(std::size_t longestLine, const Spread& spread) {
     if (atEnd())
         return {};
+    bool first = !handedOut_;
     if (handedOut_) {
         // The window handed out last stays where it is; what it left over goes to the other
         // buffer, ahead of what is read next.
@@ -113,9 +117,10 @@ std::string_view TextWindows::next(std::size_t longestLine, const Spread& spread
             const std::size_t lineBound = longestLine > std::numeric_limits<std::size_t>::max() - 2
                                               ? longestLine
                                               : longestLine + 2;
-            const std::size_t want =
-                std::min({buffer.size() - filled, windowBytes_, fileSize_ - read_,
-                          lineBound > filled ? lineBound - filled : 1});
+            const std::size_t want = std::min(
+                {buffer.size() - filled, first ? firstWindowBytes_ : windowBytes_, windowBytes_,
+                 fileSize_ - read_, lineBound > filled ? lineBound - filled : 1});
+            first = false;
             const Read more = want == 0 ? Read{} : readMore(filled, want, spread);
             read_ += more.bytes;
             filled += more.bytes;

@@ -26,7 +26,11 @@ class TextWindows {
 
     // Opens the file as the whole-file read does; throws EFOpenError. Once `stop` is asked, the
     // wait for another program's lock ends (with ECANCELED's message) and nothing more is read.
-    TextWindows(const std::string& fileName, std::size_t windowBytes, std::stop_token stop = {});
+    // The first window holds no more than `firstWindowBytes` but where its first line is longer
+    // (then up to a window more), so that a caller that reads it alone soon hands the rest to its
+    // threads.
+    TextWindows(const std::string& fileName, std::size_t windowBytes, std::stop_token stop = {},
+                std::size_t firstWindowBytes = std::numeric_limits<std::size_t>::max());
 
     // The next window: it starts at a line start and ends just past a whole line end, or at the end
     // of the text (the end of the file, or just past its first NUL); a line longer than a window
@@ -58,6 +62,7 @@ class TextWindows {
     FileDescriptor fd_;
     std::size_t fileSize_ = 0;
     std::size_t windowBytes_ = 0;
+    std::size_t firstWindowBytes_ = 0;
     // Windows are read into the two in turn; the second is made once a second window is read.
     std::optional<PageBuffer> buffers_[2];
     int current_ = 0;
