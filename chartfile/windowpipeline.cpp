@@ -74,6 +74,9 @@ void ReadAhead::runReading(std::size_t count, WorkerPool& pool,
     // A window read in one go, or a read that failed before its slices, leaves the work to run.
     if (!ran)
         parallelFor(count, pool, run);
+    // Past the text's end, neither window is needed any more.
+    if (window_.empty() && !error_)
+        file_.release();
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);

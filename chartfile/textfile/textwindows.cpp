@@ -81,6 +81,13 @@ TextWindows::Read TextWindows::readMore(std::size_t filled, std::size_t want,
     return {bytes, false};
 }
 
+void TextWindows::release() {
+    if (!atEnd())
+        return;
+    buffers_[0].reset();
+    buffers_[1].reset();
+}
+
 std::string_view TextWindows::next(std::size_t longestLine, const Spread& spread) {
     if (atEnd())
         return {};

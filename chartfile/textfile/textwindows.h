@@ -47,6 +47,10 @@ class TextWindows {
     // Whether the text has all been handed out: the next window is empty.
     bool atEnd() const { return fileEnded_ && carried_ == 0; }
 
+    // Once the text is all handed out, gives the windows' memory back: the windows handed out are
+    // gone. The columns a Load fills grow to their largest after the reading ends.
+    void release();
+
     // The file's size when it was opened.
     std::size_t fileSize() const { return fileSize_; }
 
