@@ -92,9 +92,10 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
                std::size_t firstWindowBytes = std::numeric_limits<std::size_t>::max());
 
 // Appends window after window in file order. Window slot 0 holds the first, taken apart already;
-// readNext(slot) reads the next window into the other slot and takes it apart, on a thread of
-// its own while append(slot) appends the one before, and says whether it held anything. False
-// once the progress stopped it. Leaving early, on an error, stops the work ahead and waits for it.
+// readNext(slot) reads the next window into a slot and takes it apart, and says whether it held
+// anything: on a thread of its own, window after window, each as soon as append(slot) is done
+// with the window two before it. False once the progress stopped it. Leaving early, on an error,
+// stops the work ahead and waits for it.
 bool appendAhead(const std::function<bool(int)>& readNext, const std::function<void(int)>& append,
                  LoadProgress* progress, TakingApart& shared, std::size_t total);
 
