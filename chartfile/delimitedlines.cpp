@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "chartfile/numbertext/plainnumber.h"
 #include "chartfile/timetext/localclock.h"
@@ -92,6 +94,31 @@ bool takeLine(std::string_view line, const char* readable, const TextLayout& lay
     return true;
 }
 
+// A line of plain numbers in every field, at `p` (a line start): its values into `values`, its
+// delimiters and its line end found as they are read, with no search for the line end ahead of
+// it. Returns just past the line end; null, nothing taken, for any other line (one of other
+// fields, fewer or more of them, or too near `end`), which then goes the general way.
+const char* takePlainLine(const char* p, const char* end, const TextLayout& layout,
+                          std::span<double> values) {
+    const std::size_t fields = values.size();
+    for (std::size_t k = 0; k < fields; ++k) {
+        plainnumber::Plain plain;
+        const char* const stop = plainnumber::scan(p, end, '.', plain);
+        if (stop == nullptr || !plainnumber::nearest(plain, values[k]))
+            return nullptr;
+        if (k + 1 < fields) {
+            if (*stop != layout.delimiter)
+                return nullptr;
+            p = stop + 1;
+        } else if (*stop == layout.lineEnd) {
+            return stop + 1;
+        } else if (layout.lineEnd == '\n' && *stop == '\r' && stop + 1 != end && stop[1] == '\n') {
+            return stop + 2;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::size_t nextLineStart(std::string_view text, std::size_t from, char lineEnd) {
@@ -128,7 +155,24 @@ void takeDelimitedLines(std::string_view piece, const TextLayout& layout, Delimi
     out.lines = out.dataLines = 0;
     out.bad.reset();
     LocalClock clock;  // one per piece: pieces are taken apart side by side
+    // Where takeLine would read every field as takePlainNumber does, most lines are taken in one
+    // pass; a line of numbers only is never blank or a comment.
+    const bool plainLines =
+        layout.decimal == '.' && layout.delimiter != ' ' && !layout.timeX && layout.fields >= 2;
+    std::vector<double> values(plainLines ? static_cast<std::size_t>(layout.fields) : 0);
+    const char* const pieceEnd = piece.data() + piece.size();
     for (std::size_t start = 0; start < piece.size();) {
+        if (plainLines) {
+            if (const char* next = takePlainLine(piece.data() + start, pieceEnd, layout, values)) {
+                out.xs.push_back(values[0]);
+                for (std::size_t k = 1; k < values.size(); ++k)
+                    out.ys[k - 1].push_back(values[k]);
+                ++out.dataLines;
+                ++out.lines;
+                start = static_cast<std::size_t>(next - piece.data());
+                continue;
+            }
+        }
         const std::size_t next = nextLineStart(piece, start, layout.lineEnd);
         std::string_view line = piece.substr(start, next - start);
         if (!line.empty() && line.back() == layout.lineEnd)
