@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
+#include <vector>
 
+#include "chartfile/numbertext/plainnumber.h"
 #include "chartfile/timetext/localclock.h"
 
 namespace chartfile {
@@ -15,14 +18,24 @@ namespace {
 // A plain number in front of the delimiter or the line's end, which is what most fields hold:
 // taken off `rest` with its delimiter, as takeField and fieldValue would take and read it. False,
 // `rest` untouched, for anything else (blanks, quotes, signs but "-", a decimal comma, missing
-// values, numbers beyond the range), which they then take the whole way.
-bool takePlainNumber(std::string_view& rest, char delimiter, double& value) {
+// values, numbers beyond the range), which they then take the whole way. Up to `readable`, the
+// end of the piece, bytes past `rest` may be looked at, never taken.
+bool takePlainNumber(std::string_view& rest, char delimiter, const char* readable, double& value) {
     if (rest.empty() || delimiter == ' ')
         return false;
     const char first = rest[0] == '-' && rest.size() > 1 ? rest[1] : rest[0];
     if (first < '0' || first > '9')
         return false;
     const char* const end = rest.data() + rest.size();
+    // Digits with a point and no more than 19 of them, as from_chars would read them: the one
+    // correctly rounded division of two exact doubles.
+    plainnumber::Plain plain;
+    const char* const plainEnd = plainnumber::scan(rest.data(), readable, '.', plain);
+    if (plainEnd != nullptr && plainEnd <= end && (plainEnd == end || *plainEnd == delimiter) &&
+        plainnumber::nearest(plain, value)) {
+        rest.remove_prefix(std::min(rest.size(), std::size_t(plainEnd - rest.data()) + 1));
+        return true;
+    }
     const auto [stop, error] = std::from_chars(rest.data(), end, value);
     if (error != std::errc())
         return false;
@@ -36,8 +49,8 @@ bool takePlainNumber(std::string_view& rest, char delimiter, double& value) {
 }
 
 // Takes one data line; false with `bad` set where a field is no number.
-bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns& out,
-              std::size_t lineInPiece, LocalClock& clock) {
+bool takeLine(std::string_view line, const char* readable, const TextLayout& layout,
+              DelimitedColumns& out, std::size_t lineInPiece, LocalClock& clock) {
     const int fields = std::max(layout.fields, 1);
     const bool indexed = fields == 1;
     double values[2];
@@ -46,7 +59,7 @@ bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns&
     for (int k = 0; k < fields; ++k) {
         FieldValue v;
         if (layout.decimal == '.' && !(k == 0 && layout.timeX) &&
-            takePlainNumber(rest, layout.delimiter, v.value)) {
+            takePlainNumber(rest, layout.delimiter, readable, v.value)) {
             v.kind = FieldValue::Kind::number;
         } else if (takeField(rest, layout.delimiter, field)) {
             v = k == 0 && layout.timeX ? timeFieldValue(quotesDropped(field), clock)
@@ -79,6 +92,31 @@ bool takeLine(std::string_view line, const TextLayout& layout, DelimitedColumns&
     }
     ++out.dataLines;
     return true;
+}
+
+// A line of plain numbers in every field, at `p` (a line start): its values into `values`, its
+// delimiters and its line end found as they are read, with no search for the line end ahead of
+// it. Returns just past the line end; null, nothing taken, for any other line (one of other
+// fields, fewer or more of them, or too near `end`), which then goes the general way.
+const char* takePlainLine(const char* p, const char* end, const TextLayout& layout,
+                          std::span<double> values) {
+    const std::size_t fields = values.size();
+    for (std::size_t k = 0; k < fields; ++k) {
+        plainnumber::Plain plain;
+        const char* const stop = plainnumber::scan(p, end, '.', plain);
+        if (stop == nullptr || !plainnumber::nearest(plain, values[k]))
+            return nullptr;
+        if (k + 1 < fields) {
+            if (*stop != layout.delimiter)
+                return nullptr;
+            p = stop + 1;
+        } else if (*stop == layout.lineEnd) {
+            return stop + 1;
+        } else if (layout.lineEnd == '\n' && *stop == '\r' && stop + 1 != end && stop[1] == '\n') {
+            return stop + 2;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -117,14 +155,32 @@ void takeDelimitedLines(std::string_view piece, const TextLayout& layout, Delimi
     out.lines = out.dataLines = 0;
     out.bad.reset();
     LocalClock clock;  // one per piece: pieces are taken apart side by side
+    // Where takeLine would read every field as takePlainNumber does, most lines are taken in one
+    // pass; a line of numbers only is never blank or a comment.
+    const bool plainLines =
+        layout.decimal == '.' && layout.delimiter != ' ' && !layout.timeX && layout.fields >= 2;
+    std::vector<double> values(plainLines ? static_cast<std::size_t>(layout.fields) : 0);
+    const char* const pieceEnd = piece.data() + piece.size();
     for (std::size_t start = 0; start < piece.size();) {
+        if (plainLines) {
+            if (const char* next = takePlainLine(piece.data() + start, pieceEnd, layout, values)) {
+                out.xs.push_back(values[0]);
+                for (std::size_t k = 1; k < values.size(); ++k)
+                    out.ys[k - 1].push_back(values[k]);
+                ++out.dataLines;
+                ++out.lines;
+                start = static_cast<std::size_t>(next - piece.data());
+                continue;
+            }
+        }
         const std::size_t next = nextLineStart(piece, start, layout.lineEnd);
         std::string_view line = piece.substr(start, next - start);
         if (!line.empty() && line.back() == layout.lineEnd)
             line.remove_suffix(1);
         if (layout.lineEnd == '\n' && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (!isSkipped(line) && !takeLine(line, layout, out, out.lines, clock))
+        if (!isSkipped(line) &&
+            !takeLine(line, piece.data() + piece.size(), layout, out, out.lines, clock))
             return;
         ++out.lines;
         start = next;

@@ -7,6 +7,7 @@
 
 #include "chartfile/numbertext/doublerounding.h"
 #include "chartfile/numbertext/numbertext.h"
+#include "chartfile/numbertext/plainnumber.h"
 
 namespace chartfile {
 
@@ -25,9 +26,17 @@ double readValue(std::string_view& rest, char decimalSeparator) {
 
 // y + k as the shift is defined: added in extended precision and rounded once, to the double
 // stored; in double arithmetic where that gives the same bits.
-double shifted(double y, int k) {
+[[gnu::always_inline]] inline double shifted(double y, int k) {
     const double shift = k;
     const double sum = y + shift;
+    // The exact sum is a multiple of y's step or of 1, whichever is less; where that is no less
+    // than 2^-63 of the sum (y at least 2^-11 of it, the sum below 2^64), the extended sum is
+    // exact, and its one rounding to a double is the double sum. Ties among them too, which the
+    // check below must leave to the extended way: y from 0.5 to 1 with its last bit set, plus 1.
+    const int yField = static_cast<int>(std::bit_cast<std::uint64_t>(y) >> 52 & 0x7FF);
+    const int sumField = static_cast<int>(std::bit_cast<std::uint64_t>(sum) >> 52 & 0x7FF);
+    if (yField != 0 && yField + 11 >= sumField && sumField <= 1023 + 63)
+        return sum;
     // The sum's exact error (Knuth's two-sum).
     const double kept = sum - y;
     const double error = (y - (sum - kept)) + (shift - kept);
@@ -49,16 +58,22 @@ void takeRest(std::string_view rest, int first, int series, char decimalSeparato
 // Takes the line that starts at `p` and returns its end: its CR, LF or NUL, or `end`. Each value
 // is read in one pass up to its space; a value that the pass cannot read, the rest of the line
 // takes the whole way, so that it fails as it always has.
-const char* takeLine(const char* p, const char* end, int series, char decimalSeparator,
-                     LineColumns& out) {
+[[gnu::always_inline]] inline const char* takeLine(const char* p, const char* end, int series,
+                                                   char decimalSeparator, LineColumns& out) {
     const char* const start = p;
     // A separator that ends lines would let the one pass read across a line end.
     const bool onePass =
         decimalSeparator != '\r' && decimalSeparator != '\n' && decimalSeparator != '\0';
+    // A space for the separator would be taken for the value's end.
+    const bool plain = onePass && decimalSeparator != ' ';
     double value = 0;
     for (int v = 0; v <= series; ++v) {
-        const char* const next =
-            onePass ? readNumberBeforeSpace(p, end, decimalSeparator, value) : nullptr;
+        plainnumber::Plain number;
+        const char* next = plain ? plainnumber::scan(p, end, decimalSeparator, number) : nullptr;
+        if (next != nullptr && *next == ' ' && plainnumber::roundedTwice(number, value))
+            ++next;
+        else
+            next = onePass ? readNumberBeforeSpace(p, end, decimalSeparator, value) : nullptr;
         if (next == nullptr) {
             const char* const lineEnd =
                 start + chartfile::lineEnd({start, std::size_t(end - start)}, 0);
@@ -147,18 +162,6 @@ void LineColumns::reset(int series, std::size_t lines) {
     textEnded = false;
 }
 
-void LineColumns::addX(double x) {
-    if (xs_.size() == stride_)
-        grow();
-    xs_.push_back(x);
-    lastLineYs_ = 0;
-}
-
-void LineColumns::addY(double y) {
-    ys_[static_cast<std::size_t>(lastLineYs_) * stride_ + xs_.size() - 1] = y;
-    ++lastLineYs_;
-}
-
 void LineColumns::grow() {
     const std::size_t stride = std::max<std::size_t>(2 * stride_, 16);
     std::vector<double> ys(static_cast<std::size_t>(series_) * stride);
@@ -192,7 +195,10 @@ void LineColumns::join(std::span<const LineColumns> pieces) {
     }
 }
 
-void takeLines(std::string_view piece, int series, char decimalSeparator, LineColumns& out) {
+namespace {
+
+[[gnu::always_inline]] inline void takeAllLines(std::string_view piece, int series,
+                                                char decimalSeparator, LineColumns& out) {
     // Room for about as many lines as the piece holds if all were as long as its first.
     out.reset(series, piece.size() / (lineEnd(piece, 0) + 2) + 1);
     const char* p = piece.data();
@@ -217,6 +223,23 @@ void takeLines(std::string_view piece, int series, char decimalSeparator, LineCo
     } catch (...) {
         out.error = std::current_exception();
     }
+}
+
+// The same loop where the processor has fused multiply-add, which the values' residuals take:
+// one instruction instead of a call into the C library.
+[[gnu::target("fma")]] void takeAllLinesFused(std::string_view piece, int series,
+                                              char decimalSeparator, LineColumns& out) {
+    takeAllLines(piece, series, decimalSeparator, out);
+}
+
+}  // namespace
+
+void takeLines(std::string_view piece, int series, char decimalSeparator, LineColumns& out) {
+    static const bool fused = __builtin_cpu_supports("fma");
+    if (fused)
+        takeAllLinesFused(piece, series, decimalSeparator, out);
+    else
+        takeAllLines(piece, series, decimalSeparator, out);
 }
 
 }  // namespace chartfile

@@ -20,9 +20,17 @@ class alignas(128) LineColumns {
   public:
     // Empties the columns for `series` series and room for about `lines` lines.
     void reset(int series, std::size_t lines);
-    // A line starts with its X; its Y values follow in series order.
-    void addX(double x);
-    void addY(double y);
+    // A line starts with its X; its Y values follow in series order. Inline: once per value.
+    void addX(double x) {
+        if (xs_.size() == stride_)
+            grow();
+        xs_.push_back(x);
+        lastLineYs_ = 0;
+    }
+    void addY(double y) {
+        ys_[static_cast<std::size_t>(lastLineYs_) * stride_ + xs_.size() - 1] = y;
+        ++lastLineYs_;
+    }
     // The columns of `pieces` one after the other, up to the first that failed or ended the text.
     void join(std::span<const LineColumns> pieces);
 

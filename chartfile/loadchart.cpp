@@ -42,21 +42,27 @@ struct Window {
     std::span<const LineColumns> pieces() const { return std::span(columns).first(count); }
 };
 
-// Cuts the window into pieces and takes them apart side by side.
+// Cuts the window into pieces and takes them apart side by side, reading the next meanwhile.
 void takeWindow(std::string_view window, int series, char decimalSeparator,
-                const LoadPieces& pieces, WorkerPool& pool, TakingApart& shared, Window& out) {
+                const LoadPieces& pieces, WorkerPool& pool, TakingApart& shared, ReadAhead& ahead,
+                Window& out) {
     out.bytes = window.size();
     out.count = 0;
-    if (window.empty())
+    if (window.empty()) {
+        ahead.runReading(0, pool, {});
         return;
+    }
     const std::vector<std::size_t> starts =
         pieceStarts(window, pieceSize(pieces.pieceBytes, window.size(), pieces.threads));
     out.count = starts.size() - 1;
     if (out.columns.size() < out.count)
         out.columns.resize(out.count);
-    takePieces(window, starts, pool, shared, [&](std::size_t i, std::string_view piece) {
-        takeLines(piece, series, decimalSeparator, out.columns[i]);
-    });
+    takePieces(
+        window, starts, pool, shared,
+        [&](std::size_t i, std::string_view piece) {
+            takeLines(piece, series, decimalSeparator, out.columns[i]);
+        },
+        &ahead);
 }
 
 // Hands the pieces' values to the sink in file order, stopping where the sequential reading would
@@ -112,8 +118,11 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     TakingApart shared;
     std::optional<TextWindows> file;
     std::string_view text;
+    // The opening thread reads the first window alone: a short one, which the series count and
+    // the room to reserve need no more of, leaves the rest to the threads.
+    constexpr std::size_t firstWindowBytes = std::size_t(1) << 20;
     if (!openAhead(fileName, pieces.windowBytes, file, text, progress, shared,
-                   pieces.longestFirstLine))
+                   pieces.longestFirstLine, firstWindowBytes))
         return false;
     if (file->lineTooLong())
         firstLineTooLong(text, pieces.longestFirstLine);
@@ -129,15 +138,16 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     const std::size_t firstPieces =
         pieceStarts(text, pieceSize(pieces.pieceBytes, text.size(), pieces.threads)).size() - 1;
     WorkerPool pool(poolThreads(pieces.threads, firstPieces, file->atEnd()));
-    const auto takeApart = [&](std::string_view window, Window& out) {
-        takeWindow(window, series, decimalSeparator, pieces, pool, shared, out);
+    ReadAhead ahead(*file, text);
+    const auto takeApart = [&](Window& out) {
+        takeWindow(ahead.window(), series, decimalSeparator, pieces, pool, shared, ahead, out);
     };
-    takeApart(text, windows[0]);
+    takeApart(windows[0]);
     reserveColumns(sink, windows[0], file->fileSize());
     LineColumns joined;
     return appendAhead(
         [&](int slot) {
-            takeApart(nextWindow(*file, pool), windows[slot]);
+            takeApart(windows[slot]);
             return !windows[slot].pieces().empty();
         },
         [&](int slot) { appendWindow(sink, windows[slot], joined); }, progress, shared,

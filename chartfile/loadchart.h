@@ -15,7 +15,8 @@ class LoadProgress;
 // whole: it is no chart data, and it would take memory and time without a line end in sight.
 struct LoadPieces {
     std::size_t pieceBytes = 0;
-    std::size_t windowBytes = std::size_t(16) << 20;
+    // Two windows are held at a time, one taken apart while the next is read.
+    std::size_t windowBytes = std::size_t(8) << 20;
     unsigned threads = 0;
     std::size_t longestFirstLine = std::size_t(64) << 20;
 };

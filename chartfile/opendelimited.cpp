@@ -27,21 +27,28 @@ struct Window {
     bool endsOpen = false;  // its last line has no line end
 };
 
+// With `ahead`, its next window is read meanwhile.
 void takeWindow(std::string_view text, const TextLayout& layout, const ReadPieces& pieces,
-                WorkerPool& pool, TakingApart& shared, Window& out) {
+                WorkerPool& pool, TakingApart& shared, Window& out, ReadAhead* ahead = nullptr) {
     out.bytes = text.size();
     out.count = 0;
     out.endsOpen = !text.empty() && text.back() != layout.lineEnd;
-    if (text.empty())
+    if (text.empty()) {
+        if (ahead != nullptr)
+            ahead->runReading(0, pool, {});
         return;
+    }
     const std::vector<std::size_t> starts = pieceStarts(
         text, pieceSize(pieces.pieceBytes, text.size(), pieces.threads), layout.lineEnd);
     out.count = starts.size() - 1;
     if (out.pieces.size() < out.count)
         out.pieces.resize(out.count);
-    takePieces(text, starts, pool, shared, [&](std::size_t i, std::string_view piece) {
-        takeDelimitedLines(piece, layout, out.pieces[i]);
-    });
+    takePieces(
+        text, starts, pool, shared,
+        [&](std::size_t i, std::string_view piece) {
+            takeDelimitedLines(piece, layout, out.pieces[i]);
+        },
+        ahead);
 }
 
 // Appends the pieces in file order, handed to the sink together, and moves `read` past them;
@@ -121,14 +128,15 @@ std::optional<DelimitedRead> readAll(const std::string& fileName, ColumnSink& si
             .size() -
         1;
     WorkerPool pool(poolThreads(pieces.threads, firstPieces, file.atEnd()));
-    const auto takeApart = [&](std::string_view text, Window& out) {
-        takeWindow(text, read.layout, pieces, pool, shared, out);
+    ReadAhead ahead(file, data);
+    const auto takeApart = [&](Window& out) {
+        takeWindow(ahead.window(), read.layout, pieces, pool, shared, out, &ahead);
     };
-    takeApart(data, windows[0]);
+    takeApart(windows[0]);
     reserveColumns(sink, windows[0], file.fileSize());
     const bool finished = appendAhead(
         [&](int slot) {
-            takeApart(nextWindow(file, pool), windows[slot]);
+            takeApart(windows[slot]);
             return windows[slot].count != 0;
         },
         [&](int slot) { appendInOrder(sink, windows[slot], read, fileName); }, progress, shared,

@@ -18,7 +18,8 @@ class LoadProgress;
 // threads (0: one per core). The result is the same for every choice.
 struct ReadPieces {
     std::size_t pieceBytes = 0;
-    std::size_t windowBytes = std::size_t(16) << 20;
+    // Two windows are held at a time, one taken apart while the next is read.
+    std::size_t windowBytes = std::size_t(8) << 20;
     unsigned threads = 0;
 };
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "chartfile/columnsink.h"
 #include "chartfile/loadprogress.h"
@@ -29,15 +32,69 @@ unsigned poolThreads(unsigned threads, std::size_t firstPieces, bool wholeText) 
     return static_cast<unsigned>(std::min<std::size_t>(all, std::max<std::size_t>(firstPieces, 1)));
 }
 
+std::string_view ReadAhead::window() {
+    if (error_)
+        std::rethrow_exception(std::exchange(error_, nullptr));
+    return window_;
+}
+
+void ReadAhead::runReading(std::size_t count, WorkerPool& pool,
+                           const std::function<void(std::size_t)>& work) {
+    // The work's errors are its own, thrown here as parallelFor would; the read's wait.
+    std::vector<std::exception_ptr> errors(count);
+    const auto run = [&](std::size_t i) {
+        try {
+            work(i);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
+    bool ran = false;
+    // The slices first: they are short, and the next turn starts with what they read.
+    const TextWindows::Spread spread = [&](std::size_t slices,
+                                           const std::function<void(std::size_t)>& read) {
+        if (ran) {
+            parallelFor(slices, pool, read);
+            return;
+        }
+        ran = true;
+        parallelFor(slices + count, pool, [&](std::size_t i) {
+            if (i < slices)
+                read(i);
+            else
+                run(i - slices);
+        });
+    };
+    window_ = {};
+    try {
+        window_ = file_.next(std::numeric_limits<std::size_t>::max(), spread);
+    } catch (...) {
+        error_ = std::current_exception();
+    }
+    // A window read in one go, or a read that failed before its slices, leaves the work to run.
+    if (!ran)
+        parallelFor(count, pool, run);
+    // Past the text's end, neither window is needed any more.
+    if (window_.empty() && !error_)
+        file_.release();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
 void takePieces(std::string_view window, const std::vector<std::size_t>& starts, WorkerPool& pool,
-                TakingApart& shared,
-                const std::function<void(std::size_t, std::string_view)>& take) {
-    parallelFor(starts.size() - 1, pool, [&](std::size_t i) {
+                TakingApart& shared, const std::function<void(std::size_t, std::string_view)>& take,
+                ReadAhead* ahead) {
+    const std::function<void(std::size_t)> piece = [&](std::size_t i) {
         if (shared.stop.stop_requested())
             return;
         take(i, window.substr(starts[i], starts[i + 1] - starts[i]));
         shared.bytes.fetch_add(starts[i + 1] - starts[i], std::memory_order_relaxed);
-    });
+    };
+    if (ahead != nullptr)
+        ahead->runReading(starts.size() - 1, pool, piece);
+    else
+        parallelFor(starts.size() - 1, pool, piece);
 }
 
 void reserveLines(ColumnSink& sink, std::size_t lines, std::size_t bytes, std::size_t fileSize) {
@@ -68,9 +125,9 @@ bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& sh
 
 bool openAhead(const std::string& fileName, std::size_t windowBytes,
                std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
-               TakingApart& shared, std::size_t longestFirstLine) {
+               TakingApart& shared, std::size_t longestFirstLine, std::size_t firstWindowBytes) {
     std::future<void> opening = std::async(std::launch::async, [&] {
-        file.emplace(fileName, windowBytes, shared.stop.get_token());
+        file.emplace(fileName, windowBytes, shared.stop.get_token(), firstWindowBytes);
         first = file->next(longestFirstLine);
     });
     // Nothing is read yet, of the size the file's name has now.
@@ -79,29 +136,92 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
     return waitAhead(opening, progress, shared, noSize ? 0 : static_cast<std::size_t>(named));
 }
 
-std::string_view nextWindow(TextWindows& file, WorkerPool& pool) {
-    return file.next(std::numeric_limits<std::size_t>::max(),
-                     [&pool](std::size_t count, const std::function<void(std::size_t)>& work) {
-                         parallelFor(count, pool, work);
-                     });
-}
-
 bool appendAhead(const std::function<bool(int)>& readNext, const std::function<void(int)>& append,
                  LoadProgress* progress, TakingApart& shared, std::size_t total) {
-    for (int now = 0;; now ^= 1) {
-        bool more = false;
-        std::future<void> ahead =
-            std::async(std::launch::async, [&, next = now ^ 1] { more = readNext(next); });
+    // Window w goes to slot w % 2; window 0 is there already. One thread reads window after
+    // window, each as soon as the one two before is appended, so that between windows it waits
+    // for nobody to wake up unless the appends are slower than the reading.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t read = 1, appended = 0;
+    // Of the window last read into each slot: whether it held anything, and what reading it met.
+    bool more[2] = {true, true};
+    std::exception_ptr error[2];
+    bool quit = false;
+    std::jthread reader([&] {
+        for (std::size_t w = 1;; ++w) {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return quit || appended + 1 >= w; });
+                if (quit)
+                    return;
+            }
+            bool got = false;
+            std::exception_ptr failed;
+            try {
+                got = readNext(static_cast<int>(w % 2));
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex);
+                read = w + 1;
+                more[w % 2] = got && !failed;
+                error[w % 2] = failed;
+            }
+            changed.notify_all();
+            if (!got || failed)
+                return;
+        }
+    });
+    // However this thread leaves, the reader stops waiting for it, and is joined after.
+    struct Quit {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& quit;
+        ~Quit() {
+            {
+                const std::lock_guard lock(mutex);
+                quit = true;
+            }
+            changed.notify_all();
+        }
+    } leaving{mutex, changed, quit};
+    for (std::size_t w = 0;; ++w) {
         try {
-            append(now);
+            append(static_cast<int>(w % 2));
         } catch (...) {
-            // The future's end waits for the work ahead, which need not read on.
             shared.stop.request_stop();
             throw;
         }
-        if (!waitAhead(ahead, progress, shared, total))
+        {
+            const std::lock_guard lock(mutex);
+            appended = w + 1;
+        }
+        changed.notify_all();
+        // The next window, telling the progress meanwhile. Once the progress asks to stop, what
+        // the reading ran into counts no more.
+        const auto ready = [&] { return read >= w + 2; };
+        bool going = progress == nullptr || progress->keepGoing(shared.bytes, total);
+        std::unique_lock lock(mutex);
+        while (going && !ready()) {
+            if (progress == nullptr) {
+                changed.wait(lock, ready);
+            } else if (!changed.wait_for(lock, std::chrono::milliseconds(20), ready)) {
+                lock.unlock();
+                going = progress->keepGoing(shared.bytes, total);
+                lock.lock();
+            }
+        }
+        if (!going) {
+            shared.stop.request_stop();
             return false;
-        if (!more)
+        }
+        // The reader may have read the window after it already, into the other slot.
+        const std::size_t next = (w + 1) % 2;
+        if (error[next])
+            std::rethrow_exception(error[next]);
+        if (!more[next])
             return true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <future>
 #include <limits>
@@ -38,12 +39,34 @@ std::size_t pieceSize(std::size_t chosen, std::size_t windowBytes, unsigned thre
 // holds the whole text, no more than its `firstPieces`.
 unsigned poolThreads(unsigned threads, std::size_t firstPieces, bool wholeText);
 
+// The file's windows, each read in slices by the pool's threads in the same turn as they take the
+// window before it apart, so that they wait for each other once a window, not twice, and the
+// slices fill the gaps the pieces leave.
+class ReadAhead {
+  public:
+    // `first`: the window read already.
+    ReadAhead(TextWindows& file, std::string_view first) : file_(file), window_(first) {}
+
+    // The window read last, not yet taken apart. Where reading it failed, the error comes here,
+    // where reading on from the window before would have met it.
+    std::string_view window();
+
+    // Runs work(0) ... work(count - 1) on the pool and meanwhile reads the next window.
+    void runReading(std::size_t count, WorkerPool& pool,
+                    const std::function<void(std::size_t)>& work);
+
+  private:
+    TextWindows& file_;
+    std::string_view window_;
+    std::exception_ptr error_;
+};
+
 // Takes the window's pieces apart side by side on the pool's threads, which a Load or Open keeps
 // for all its windows: take(i, piece) for the piece i from starts[i] to starts[i + 1], its bytes
-// counted once done; none once stopped.
+// counted once done; none once stopped. With `ahead`, its next window is read meanwhile.
 void takePieces(std::string_view window, const std::vector<std::size_t>& starts, WorkerPool& pool,
-                TakingApart& shared,
-                const std::function<void(std::size_t, std::string_view)>& take);
+                TakingApart& shared, const std::function<void(std::size_t, std::string_view)>& take,
+                ReadAhead* ahead = nullptr);
 
 // Room in the sink's columns for the lines of the whole file, estimated from the `lines` of its
 // first `bytes`, so that the columns need not grow by copies. The room reserved but not filled
@@ -60,19 +83,19 @@ bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& sh
 // Opens the file into `file` and reads its first window into `first` (a first line up to
 // `longestFirstLine` bytes) beside the progress, so that the wait for another program's lock and
 // a long first line leave the window drawn and can be stopped; the progress hears of the size
-// the file's name has now. False once the progress asked to stop.
+// the file's name has now. False once the progress asked to stop. The first window holds about
+// `firstWindowBytes` at most, as TextWindows says.
 bool openAhead(const std::string& fileName, std::size_t windowBytes,
                std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
                TakingApart& shared,
-               std::size_t longestFirstLine = std::numeric_limits<std::size_t>::max());
-
-// The next window of the file, its bytes read in slices side by side on the pool's threads.
-std::string_view nextWindow(TextWindows& file, WorkerPool& pool);
+               std::size_t longestFirstLine = std::numeric_limits<std::size_t>::max(),
+               std::size_t firstWindowBytes = std::numeric_limits<std::size_t>::max());
 
 // Appends window after window in file order. Window slot 0 holds the first, taken apart already;
-// readNext(slot) reads the next window into the other slot and takes it apart, on a thread of
-// its own while append(slot) appends the one before, and says whether it held anything. False
-// once the progress stopped it. Leaving early, on an error, stops the work ahead and waits for it.
+// readNext(slot) reads the next window into a slot and takes it apart, and says whether it held
+// anything: on a thread of its own, window after window, each as soon as append(slot) is done
+// with the window two before it. False once the progress stopped it. Leaving early, on an error,
+// stops the work ahead and waits for it.
 bool appendAhead(const std::function<bool(int)>& readNext, const std::function<void(int)>& append,
                  LoadProgress* progress, TakingApart& shared, std::size_t total);
 

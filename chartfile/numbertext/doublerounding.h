@@ -13,7 +13,7 @@ namespace chartfile {
 // q and a neighbour, where the first rounding may land on the midpoint and the second then take
 // the tie the other way. At a power of two (the steps below and above differ) and among the
 // smallest doubles the answer is a cautious false, unless x is q itself.
-inline bool roundsTwiceAsOnce(double q, double residual, double scale = 1) {
+[[gnu::always_inline]] inline bool roundsTwiceAsOnce(double q, double residual, double scale = 1) {
     if (residual == 0)
         return true;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(q);

@@ -32,18 +32,22 @@ std::size_t fileSizeOf(const FileDescriptor& fd) {
 }  // namespace
 
 // A small file needs no whole window; one byte more sees its end in the first read.
-TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes, std::stop_token stop)
+TextWindows::TextWindows(const std::string& fileName, std::size_t windowBytes, std::stop_token stop,
+                         std::size_t firstWindowBytes)
     : fileName_(fileName),
       fd_(openForReading(fileName, stop)),
       fileSize_(fileSizeOf(fd_)),
       windowBytes_(std::max<std::size_t>(std::min(windowBytes, fileSize_ + 1), 1)),
-      // The first read fills the window, or for a small file the whole of it.
-      buffer_(windowBytes_, true),
-      stop_(std::move(stop)) {}
+      firstWindowBytes_(std::max<std::size_t>(firstWindowBytes, 1)),
+      stop_(std::move(stop)) {
+    // Where the first read fills the window, or for a small file the whole of it, its pages are
+    // made at once; else the threads that read the windows after it make them as they go.
+    buffers_[0].emplace(windowBytes_, windowBytes_ <= firstWindowBytes_);
+}
 
 TextWindows::Read TextWindows::readMore(std::size_t filled, std::size_t want,
                                         const Spread& spread) {
-    char* const out = buffer_.data() + filled;
+    char* const out = buffers_[current_]->data() + filled;
     // Slices big enough that a thread's turn costs little beside its copying.
     constexpr std::size_t sliceBytes = std::size_t(1) << 20;
     const std::size_t slices = spread ? (want + sliceBytes - 1) / sliceBytes : 1;
@@ -77,11 +81,34 @@ TextWindows::Read TextWindows::readMore(std::size_t filled, std::size_t want,
     return {bytes, false};
 }
 
+void TextWindows::release() {
+    if (!atEnd())
+        return;
+    buffers_[0].reset();
+    buffers_[1].reset();
+}
+
 std::string_view TextWindows::next(std::size_t longestLine, const Spread& spread) {
-    std::memmove(buffer_.data(), buffer_.data() + carriedFrom_, carried_);
-    // A window grown for a long line gives its pages back once the line is handed out.
-    if (buffer_.size() > windowBytes_ && carried_ <= windowBytes_)
-        buffer_.resize(windowBytes_);
+    if (atEnd())
+        return {};
+    bool first = !handedOut_;
+    if (handedOut_) {
+        // The window handed out last stays where it is; what it left over goes to the other
+        // buffer, ahead of what is read next.
+        PageBuffer& last = *buffers_[current_];
+        std::optional<PageBuffer>& other = buffers_[current_ ^ 1];
+        if (!other)
+            other.emplace(std::max(windowBytes_, carried_));
+        // A window grown for a long line gives its pages back once the line is handed out.
+        if (other->size() > windowBytes_ && carried_ <= windowBytes_)
+            other->resize(windowBytes_);
+        if (other->size() < carried_)
+            other->resize(last.size());
+        std::memcpy(other->data(), last.data() + carriedFrom_, carried_);
+        current_ ^= 1;
+    }
+    handedOut_ = true;
+    PageBuffer& buffer = *buffers_[current_];
     std::size_t filled = carried_;
     for (;;) {
         // What is held has no line end but perhaps a CR at its very end.
@@ -97,16 +124,17 @@ std::string_view TextWindows::next(std::size_t longestLine, const Spread& spread
             const std::size_t lineBound = longestLine > std::numeric_limits<std::size_t>::max() - 2
                                               ? longestLine
                                               : longestLine + 2;
-            const std::size_t want =
-                std::min({buffer_.size() - filled, windowBytes_, fileSize_ - read_,
-                          lineBound > filled ? lineBound - filled : 1});
+            const std::size_t want = std::min(
+                {buffer.size() - filled, first ? firstWindowBytes_ : windowBytes_, windowBytes_,
+                 fileSize_ - read_, lineBound > filled ? lineBound - filled : 1});
+            first = false;
             const Read more = want == 0 ? Read{} : readMore(filled, want, spread);
             read_ += more.bytes;
             filled += more.bytes;
             // The first NUL ends the text: nothing after it is read or handed out.
             fileEnded_ = more.nul || more.bytes < want || read_ == fileSize_;
         }
-        const std::string_view text(buffer_.data(), filled);
+        const std::string_view text(buffer.data(), filled);
         const std::size_t cut = fileEnded_ ? filled : lastLineStart(text, scanFrom);
         if (cut == 0 && !fileEnded_ && filled > longestLine) {
             lineTooLong_ = fileEnded_ = true;
@@ -118,8 +146,8 @@ std::string_view TextWindows::next(std::size_t longestLine, const Spread& spread
             carried_ = filled - cut;
             return text.substr(0, cut);
         }
-        if (filled == buffer_.size())
-            buffer_.resize(2 * buffer_.size());
+        if (filled == buffer.size())
+            buffer.resize(2 * buffer.size());
     }
 }
 

@@ -154,6 +154,36 @@ TEST_F(LoadColumns, TheShiftIsTheExtendedSumAlsoWhereDoubleArithmeticDiffers) {
         EXPECT_TRUE(sameValueAndSign(sink.ys[want[i].first][i], want[i].second)) << lines[i];
 }
 
+// Every Y + k is the extended sum rounded once, for Y of every size beside k: far below it (where
+// the double sum may differ), within 2^11 of it (where the extended sum is exact, ties between
+// doubles included), near -k, and up to 2^64 and past it.
+TEST_F(LoadColumns, TheShiftIsTheExtendedSumForYOfEverySize) {
+    constexpr int columns = 40;
+    std::mt19937_64 random(2712);
+    std::string bytes;
+    std::vector<std::vector<double>> want(columns);
+    for (int i = 0; i < 2000; ++i) {
+        bytes += decimal(i) + " ";
+        for (int k = 0; k < columns; ++k) {
+            std::string text = random() % 3 == 0 ? "-" : "";
+            text += decimal(1 + static_cast<long long>(random() % 9)) + "." +
+                    decimal(static_cast<long long>(random() % 100'000'000'000'000));
+            const long long exponent = static_cast<long long>(random() % 46) - 25;
+            text += "E" + decimal(exponent);
+            const double y = chartfile::toDouble(chartfile::textToNumber(text, '.'));
+            want[static_cast<std::size_t>(k)].push_back(
+                chartfile::toDouble(static_cast<long double>(y) + k));
+            bytes += text + " ";
+        }
+        bytes += "\r\n";
+    }
+    write(bytes);
+    load();
+    for (int k = 0; k < columns; ++k)
+        for (std::size_t i = 0; i < want[0].size(); ++i)
+            ASSERT_TRUE(sameValueAndSign(sink.ys[k][i], want[k][i])) << "line " << i << ", Y " << k;
+}
+
 // A separator that is a line end still ends the line: the CR here ends "1" before its space.
 TEST_F(LoadColumns, ASeparatorThatEndsLinesStillEndsThem) {
     write("1\r5 \r\n");

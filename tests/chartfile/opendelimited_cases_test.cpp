@@ -214,6 +214,17 @@ TEST(OpenDelimited, EachFieldReadsAsItsValueAlone) {
         "\"8\"",
         "1.5.5",
         "123456789012345678901234567890",
+        // Plain numbers on both sides of what one division reads: 19 digits, 2^53, eight-digit
+        // steps.
+        "1234567890123456789",
+        "12345678901234567890",
+        "9007199254740992",
+        "9007199254740993",
+        "0.1234567890123456789",
+        "00000000000000000001.5",
+        "123456789.12345678",
+        "-0.0",
+        "1.",
         "2.2250738585072011e-308",
         "0.30000000000000004",
         "4.9e-324",
@@ -245,5 +256,36 @@ TEST(OpenDelimited, EachFieldReadsAsItsValueAlone) {
             EXPECT_TRUE(sameValues({got}, {value})) << got << " for " << value;
             EXPECT_EQ(std::signbit(got), std::signbit(value));
         }
+    }
+}
+
+// Lines of plain numbers are taken with their line ends as they are read: with each kind of line
+// end, with fewer fields (the rest missing) or more (left alone), a comment and a blank line
+// between, and a last line with no line end. Pieces of a few bytes put every line near a piece's
+// end, where they go the general way. A CR inside a line ends no field, as the general way says.
+TEST(OpenDelimited, PlainLinesEndWhereTheGeneralWayEndsThem) {
+    const TempDir dir;
+    const std::string file = dir.file("plain.csv");
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end == "\n" ? "LF" : end == "\r" ? "CR" : "CR LF");
+        writeBytes(file, "x,a,b" + end + "1,2,3" + end + "4,5" + end + "6,7,8,9" + end + "# note" +
+                             end + end + "-0,0.5,7." + end + "10,11,12");
+        for (const std::size_t pieceBytes : {std::size_t(0), std::size_t(3)}) {
+            ColumnRecorder sink;
+            ASSERT_TRUE(openDelimited(file, sink, {.pieceBytes = pieceBytes}));
+            EXPECT_TRUE(sameValues(sink.xs, {1, 4, 6, -0.0, 10}));
+            ASSERT_EQ(sink.ys.size(), 2u);
+            EXPECT_TRUE(sameValues(sink.ys[0], {2, 5, 7, 0.5, 11}));
+            EXPECT_TRUE(sameValues(sink.ys[1], {3, NAN, 8, 7, 12}));
+            EXPECT_TRUE(std::signbit(sink.xs[3]));
+        }
+    }
+    writeBytes(file, "x,a,b\n1,2,3\n5\r6,7,8\n");
+    ColumnRecorder sink;
+    try {
+        openDelimited(file, sink);
+        ADD_FAILURE() << "read 5\\r6 as a number";
+    } catch (const chartfile::EBadField& e) {
+        EXPECT_NE(std::string(e.what()).find("Line 3, column 1 "), std::string::npos) << e.what();
     }
 }

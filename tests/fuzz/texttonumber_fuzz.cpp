@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "chartfile/numbertext/errors.h"
 #include "chartfile/numbertext/numbertext.h"
+#include "chartfile/numbertext/plainnumber.h"
 #include "fuzzcheck.h"
 #include "tests/support/doublebits.h"
 
@@ -88,6 +91,32 @@ void expectOnePassAsWhole(std::string_view text, char separator) {
     check(testsupport::bitsEqual(*whole, got), "the one pass read other bits", value);
 }
 
+// The inline reading of plain values, where it takes one: Load's gives the whole-text reading's
+// bits, Open's the nearest double, as from_chars reads it.
+void expectPlainAsWhole(std::string_view text, char separator) {
+    const std::string_view value = text.substr(0, text.find(' '));
+    const std::string line = std::string(value) + " 7 \r\n" + std::string(16, 'x');
+    chartfile::plainnumber::Plain plain;
+    const char* const end =
+        chartfile::plainnumber::scan(line.data(), line.data() + line.size(), separator, plain);
+    if (end == nullptr)
+        return;
+    double got = 0;
+    if (*end == ' ' && chartfile::plainnumber::roundedTwice(plain, got)) {
+        const std::optional<double> whole = readWith(value, separator);
+        check(whole.has_value(), "the inline reading read a value the whole way refuses", value);
+        check(end == line.data() + value.size(), "the inline reading ended elsewhere", value);
+        check(testsupport::bitsEqual(*whole, got), "the inline reading read other bits", value);
+    }
+    if (separator == '.' && chartfile::plainnumber::nearest(plain, got)) {
+        double nearest = 0;
+        const auto [stop, error] = std::from_chars(line.data(), end, nearest);
+        check(error == std::errc() && stop == end, "from_chars reads the plain text otherwise",
+              value);
+        check(testsupport::bitsEqual(nearest, got), "the inline nearest is not from_chars'", value);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -96,6 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<double> comma = readWith(text, ',');
     expectOnePassAsWhole(text, '.');
     expectOnePassAsWhole(text, ',');
+    expectPlainAsWhole(text, '.');
+    expectPlainAsWhole(text, ',');
     // Only a separator in the text can make the two readings differ.
     if (text.find_first_of(".,") == std::string_view::npos)
         check(sameBits(dot, comma), "the separator changed a text without one", text);

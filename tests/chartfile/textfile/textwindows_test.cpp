@@ -142,3 +142,35 @@ TEST(TextWindows, SlicesSideBySideReadTheSameWindows) {
         }
     }
 }
+
+// A short first window, as a caller asks that reads it alone: no longer than asked but where the
+// first line is longer (then up to a window more), whole lines all the same, then windows of their
+// own size; and each window still holds its text while the next is read.
+TEST(TextWindows, AShortFirstWindowAndTheWindowBeforeKept) {
+    std::string lines;
+    for (int i = 0; lines.size() < 50000; ++i)
+        lines += decimal(i) + " 0.25 \r\n";
+    const std::string longFirst = std::string(300, '9') + " \r\n";
+    for (const std::string& text : {lines, longFirst + lines}) {
+        TempDir dir;
+        const std::string path = dir.file("SaveChart.txt");
+        writeBytes(path, text);
+        TextWindows file(path, 4096, {}, 100);
+        std::string joined;
+        std::string_view before;
+        std::string beforeCopy;
+        for (std::string_view w = file.next(); !w.empty(); w = file.next()) {
+            EXPECT_EQ(before, beforeCopy) << "the window before changed";
+            if (joined.empty()) {
+                EXPECT_LE(w.size(), text == lines ? 100u : longFirst.size() + 4096);
+            } else if (!file.atEnd()) {
+                EXPECT_GT(w.size(), 3000u);
+            }
+            EXPECT_EQ(w.back(), '\n');
+            joined += w;
+            before = w;
+            beforeCopy = std::string(w);
+        }
+        EXPECT_EQ(joined, text);
+    }
+}
