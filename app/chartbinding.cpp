@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <thread>
 
 #include <QString>
 
+#include "chart/data/valuearrays.h"
 #include "chart/destroyseries.h"
 #include "chart/tchart.h"
 #include "chart/tchartseries.h"
@@ -94,20 +94,6 @@ bool linesTogether(std::span<const ChartSeriesSink::Run> runs,
                                                  : ValueSummary::of(runs[p].xs.first(n)));
     }
     return true;
-}
-
-// Work on [from, to) cut where huge pages start, as the first writes into fresh memory fault one
-// huge page at a time: each part can then fault on a thread of its own.
-template <typename Add>
-void byHugePages(const double* base, std::size_t from, std::size_t to, Add add) {
-    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
-    while (from < to) {
-        const auto at = reinterpret_cast<std::uintptr_t>(base + from);
-        const std::size_t next = from + ((at / hugePage + 1) * hugePage - at) / sizeof(double);
-        const std::size_t end = std::min(to, std::max(next, from + 1));
-        add(from, end);
-        from = end;
-    }
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 std::size_t bytesOf(std::size_t capacity) {
     return capacity * sizeof(double);

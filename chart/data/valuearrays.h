@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 // Storage for arrays of doubles that grow without copying their values. Small arrays live on the
@@ -10,6 +12,8 @@
 // its capacity, so the owner keeps only the capacity.
 
 inline constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
+// The pages a mapped array asks for; a first write into one faults it whole, on one thread.
+inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // Room for `capacity` values (nothing for 0); throws std::bad_alloc.
 double* allocateValues(std::size_t capacity);
@@ -23,3 +27,15 @@ void releaseValues(double* values, std::size_t capacity) noexcept;
 // Safe beside writes to the array from other threads.
 void populateValues(double* values, std::size_t capacity, std::size_t from,
                     std::size_t to) noexcept;
+// Calls part(from, to) for the pieces of values [from, to) of the array at `values`, cut where huge
+// pages start, so that each piece's first writes can fault on a thread of its own.
+template <typename Part>
+void byHugePages(const double* values, std::size_t from, std::size_t to, Part part) {
+    while (from < to) {
+        const auto at = reinterpret_cast<std::uintptr_t>(values + from);
+        const std::size_t next = from + ((at / kHugePage + 1) * kHugePage - at) / sizeof(double);
+        const std::size_t end = std::min(to, std::max(next, from + 1));
+        part(from, end);
+        from = end;
+    }
+}
