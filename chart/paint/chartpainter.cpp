@@ -1,6 +1,7 @@
 #include "chart/paint/chartpainter.h"
 
 #include <QStaticText>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -105,6 +106,36 @@ void paintAxis(QPainter& p, ChartTexts& texts, const AxisLayout& axis) {
     paintText(p, texts, axis.title, s.Title.Font);
 }
 
+// The legend rows' short lines, left of their texts. Neighbouring rows of one solid pen no wider
+// than a pixel go to the engine in one drawLines call, which strokes each line as drawLine
+// would: a call costs more than the few pixels of its line, and a legend may show a row per
+// point.
+void paintLegendSymbols(QPainter& p, const std::vector<LegendRowLayout>& rows) {
+    std::vector<QLineF> lines;
+    lines.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size();) {
+        const LegendEntry& e = rows[i].entry;
+        const TColor color = e.hidden ? kHiddenColor : e.color;
+        const bool alike = e.pen.Style == Qt::SolidLine && e.pen.Width <= 1;
+        std::size_t end = i + 1;
+        while (alike && end < rows.size()) {
+            const LegendEntry& next = rows[end].entry;
+            if (next.pen != e.pen || (next.hidden ? kHiddenColor : next.color) != color)
+                break;
+            ++end;
+        }
+        QPen symbol = toQPen(e.pen, color);
+        symbol.setCapStyle(Qt::FlatCap);  // exactly the symbol's length, whatever the width
+        p.setPen(symbol);
+        lines.clear();
+        for (; i < end; ++i) {
+            const QLine& s = rows[i].symbol;
+            lines.emplace_back(s.x1(), s.y1() + kPixelCentre, s.x2() + 1, s.y2() + kPixelCentre);
+        }
+        p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
+}
+
 void paintLegend(QPainter& p, ChartTexts& texts, const ChartLook& look, const ChartLayout& l) {
     if (l.legendRows.empty())
         return;
@@ -113,17 +144,17 @@ void paintLegend(QPainter& p, ChartTexts& texts, const ChartLook& look, const Ch
     p.setBrush(Qt::NoBrush);
     p.setPen(toQPen(TChartPen{.Color = look.BottomAxis.Axis.Color}));
     p.drawRect(QRectF(l.legend).adjusted(kPixelCentre, kPixelCentre, -kPixelCentre, -kPixelCentre));
+    paintLegendSymbols(p, l.legendRows);
     const TChartFont& font = look.BottomAxis.LabelsFont;
     FontTexts& f = texts.of(font);
     p.setFont(f.font());
+    std::optional<TColor> textColor;
     for (const LegendRowLayout& row : l.legendRows) {
-        const TColor color = row.entry.hidden ? kHiddenColor : row.entry.color;
-        QPen symbol = toQPen(row.entry.pen, color);
-        symbol.setCapStyle(Qt::FlatCap);  // exactly the symbol's length, whatever the width
-        p.setPen(symbol);
-        p.drawLine(QLineF(row.symbol.x1(), row.symbol.y1() + kPixelCentre, row.symbol.x2() + 1,
-                          row.symbol.y2() + kPixelCentre));
-        p.setPen(toQColor(row.entry.hidden ? kHiddenColor : font.Color));
+        const TColor color = row.entry.hidden ? kHiddenColor : font.Color;
+        if (textColor != color) {
+            p.setPen(toQColor(color));
+            textColor = color;
+        }
         // Left in its row, centred across it.
         const QPointF at(row.text.left(), row.text.top() + (row.text.height() - f.height()) / 2);
         p.drawStaticText(at, f.laidOut(row.entry.text));

@@ -37,6 +37,12 @@ MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std:
     return points.extremes(first, last).value_or(MinMaxIndex::Extremes{first, first});
 }
 
+// The device pixel position of point (x, y): pixel centres lie at whole numbers plus a half.
+PixelPoint toDevice(const ChartMapping& mapping, long double dpr, double x, double y) {
+    const PixelPoint p = mapping.toPixel(x, y);
+    return {(p.x + 0.5L) * dpr, (p.y + 0.5L) * dpr};
+}
+
 // Collects the geometry of one run, vertex by vertex, in device pixels.
 class RunBuilder {
   public:
@@ -56,6 +62,19 @@ class RunBuilder {
     void everySegment() {
         everySegment_ = true;
         stroked_ = !target_.raster || !target_.solid;
+    }
+
+    // The line goes on through points [first, last), as vertex() takes them one by one; where
+    // it goes on as a polyline inside the clip, a stretch of points at a time.
+    void vertices(std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last;) {
+            if (hasPrevious_ && previousInside_ && joined_ && polyline()) {
+                i = appendInside(i, last);
+                if (i == last)
+                    break;
+            }
+            vertex(i++);
+        }
     }
 
     // The line goes on to point i.
@@ -122,6 +141,35 @@ class RunBuilder {
     }
 
   private:
+    // What vertex() does for each of the points from `first` on while they lie inside the clip,
+    // the last polyline going on to them: appends them to it. Returns the first point not taken.
+    // The mapping, the clip and the ends of the arrays are held in locals, which the stores into
+    // the polyline cannot change, so that the loop keeps them in registers.
+    std::size_t appendInside(std::size_t first, std::size_t last) {
+        QPolygonF& line = out_.polylines.back();
+        const qsizetype kept = line.size();
+        line.resize(kept + static_cast<qsizetype>(last - first));
+        QPointF* const start = line.data() + kept;
+        QPointF* to = start;
+        const ChartMapping mapping = target_.mapping;
+        const long double dpr = target_.dpr;
+        const double left = clip_.left(), right = clip_.right();
+        const double top = clip_.top(), bottom = clip_.bottom();
+        const double* const xs = points_.xs().data();
+        const double* const ys = points_.ys().data();
+        std::size_t i = first;
+        for (; i < last; ++i) {
+            const PixelPoint p = toDevice(mapping, dpr, xs[i], ys[i]);
+            if (!(p.x >= left && p.x <= right && p.y >= top && p.y <= bottom))
+                break;
+            *to++ = QPointF(static_cast<double>(p.x), static_cast<double>(p.y));
+        }
+        line.resize(kept + (to - start));
+        if (i > first)
+            previous_ = device(i - 1);
+        return i;
+    }
+
     bool near(std::size_t i, std::size_t j) const {
         const PixelPoint a = device(i), b = device(j);
         return std::abs(a.x - b.x) < kNearPoints && std::abs(a.y - b.y) < kNearPoints;
@@ -221,9 +269,7 @@ class RunBuilder {
     }
 
     PixelPoint device(std::size_t i) const {
-        const PixelPoint p = target_.mapping.toPixel(points_.xs()[i], points_.ys()[i]);
-        const long double dpr = target_.dpr;
-        return {(p.x + 0.5L) * dpr, (p.y + 0.5L) * dpr};
+        return toDevice(target_.mapping, target_.dpr, points_.xs()[i], points_.ys()[i]);
     }
 
     // What every segment between `first` and `last` covers, given that they run between the
@@ -327,8 +373,7 @@ void buildRun(LineRun& out, ColumnSpans& spans, const PointStore& points, const 
     // Fewer points than columns: every segment as it is.
     if (end - run.first <= static_cast<std::size_t>(4 * (lastColumn - firstColumn + 1))) {
         b.everySegment();
-        for (std::size_t i = run.first; i < end; ++i)
-            b.vertex(i);
+        b.vertices(run.first, end);
         return;
     }
     // The first point at or right of device x `at`, from `i` on: X is ascending. The search

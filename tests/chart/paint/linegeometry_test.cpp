@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/data/clipsegment.h"
 #include "chart/paint/chartqt.h"
+#include "chart/paint/linegeometry.h"
 #include "tests/support/qt/styledchart.h"
 
 namespace {
@@ -233,4 +235,149 @@ TEST(LineGeometry, ASpikeTooShortForASpanKeepsItsColumnsHighestPoint) {
         }
     }
     EXPECT_EQ(spikesPerColumn, std::vector<int>(kColumns, 1));
+}
+
+namespace {
+
+// The polylines a line of few points must give: each segment between consecutive points of a
+// run in device pixels (pixel centres at halves, times dpr), cut at the device clip, and each
+// segment that starts where the one before it ended, in the same run, going on from it.
+std::vector<LineRun> everySegmentClipped(const PointStore& points,
+                                         const std::vector<PointRun>& runs, const LineTarget& t) {
+    const QRect& plot = t.mapping.plot();
+    const qreal dpr = t.dpr, margin = (t.penWidth + 2) * dpr;
+    const QRectF clip = t.cutAtPlot ? QRectF(QPointF(plot.left(), plot.top()) * dpr,
+                                             QPointF(plot.right(), plot.bottom()) * dpr)
+                                    : QRectF(plot.left() * dpr, plot.top() * dpr,
+                                             plot.width() * dpr, plot.height() * dpr)
+                                          .adjusted(-margin, -margin, margin, margin);
+    const auto device = [&](std::size_t i) {
+        const PixelPoint p = t.mapping.toPixel(points.xs()[i], points.ys()[i]);
+        const long double d = dpr;
+        return PixelPoint{(p.x + 0.5L) * d, (p.y + 0.5L) * d};
+    };
+    std::vector<LineRun> out;
+    for (const PointRun& run : runs) {
+        if (out.empty() || out.back().color != run.color)
+            out.emplace_back().color = run.color;
+        std::vector<QPolygonF>& lines = out.back().polylines;
+        bool joined = false;
+        for (std::size_t i = run.first + 1; i <= run.last; ++i) {
+            const auto s = clipSegment(device(i - 1), device(i),
+                                       {clip.left(), clip.top(), clip.right(), clip.bottom()});
+            if (!s) {
+                joined = false;
+                continue;
+            }
+            const QPointF from(s->from.x, s->from.y), to(s->to.x, s->to.y);
+            if (joined && lines.back().back() == from) {
+                lines.back().append(to);
+            } else {
+                lines.push_back(QPolygonF{from, to});
+            }
+            joined = true;
+        }
+    }
+    return out;
+}
+
+std::string describe(const QPolygonF& line) {
+    std::string s;
+    for (const QPointF& p : line)
+        s += " (" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")";
+    return s;
+}
+
+}  // namespace
+
+// A line of at most four points per device column keeps every segment: drawn as polylines (a
+// thin pen, a dashed one, a wide one on a device that is not a raster), its points must be the
+// clipped segments themselves, joined where they meet, bit for bit, so that they draw the pixels
+// that drawing every segment draws. Points inside the clip go into the polylines a stretch at a
+// time, which the cases cross at every edge: the line leaves the plot at either side, at the top
+// and bottom, and comes back, with gaps and colour runs between.
+TEST(LineGeometry, FewPointsPerColumnGiveEverySegmentCutAtTheClip) {
+    struct Shape {
+        const char* name;
+        double (*y)(int, int);
+    };
+    const Shape shapes[] = {
+        {"band", band},
+        {"smooth", smooth},
+        {"steps", [](int i, int) { return static_cast<double>((i / 7) % 5) - 2; }},
+    };
+    struct View {
+        const char* name;
+        double x0, x1, y0, y1;  // as parts of the points' X span and of [-4, 4]
+    };
+    const View views[] = {
+        {"all", 0, 1, 0, 1},
+        {"zoomed", 0.25, 0.75, 0, 1},
+        {"left out", 0.3, 1.3, 0, 1},
+        {"right out", -0.4, 0.6, 0, 1},
+        {"cut top and bottom", 0.1, 0.9, 0.3, 0.55},
+    };
+    struct Pen {
+        int width;
+        qreal dpr;
+        bool solid, raster, cutAtPlot;
+    };
+    const Pen pens[] = {
+        // A solid pen wider than a device pixel on a raster fills its segments' spans instead.
+        {1, 1, true, true, false},  {1, 2, true, false, false}, {1, 1.5, false, true, false},
+        {2, 1, false, true, false}, {3, 2, false, true, false}, {3, 1, true, false, false},
+        {1, 1, true, false, true},  {5, 2, true, false, true},
+    };
+    const QRect plot(41, 17, 300, 200);
+    int checked = 0;
+    for (const Shape& shape : shapes) {
+        for (int n : {2, 3, 5, 40, 299, 300, 301, 1000, 1199, 1200}) {
+            PointStore points;
+            for (int i = 0; i < n; ++i)
+                points.add(i, shape.y(i, n), clDefault, PointStore::Placement::byX);
+            const std::size_t last = static_cast<std::size_t>(n - 1);
+            // The whole line; runs of 13 points in two colours; runs of 36 with a gap between.
+            std::vector<std::vector<PointRun>> runSets = {{{0, last, clAqua}}, {}, {}};
+            for (std::size_t a = 0; a < last; a += 13)
+                runSets[1].push_back({a, std::min(last, a + 13), (a / 13) % 2 ? clLime : clAqua});
+            for (std::size_t a = 0; a + 1 < last + 1; a += 37) {
+                if (std::min(last, a + 35) > a)
+                    runSets[2].push_back({a, std::min(last, a + 35), clAqua});
+            }
+            for (const View& v : views) {
+                const double span = std::max(1, n - 1);
+                const ChartMapping mapping({v.x0 * span, v.x1 * span},
+                                           {-4 + 8 * v.y0, -4 + 8 * v.y1}, plot);
+                for (const Pen& pen : pens) {
+                    const LineTarget target{.mapping = mapping,
+                                            .dpr = pen.dpr,
+                                            .penWidth = pen.width,
+                                            .solid = pen.solid,
+                                            .cutAtPlot = pen.cutAtPlot,
+                                            .raster = pen.raster};
+                    for (const std::vector<PointRun>& runs : runSets) {
+                        SCOPED_TRACE(testing::Message()
+                                     << shape.name << ", " << n << " points, " << v.name
+                                     << ", width " << pen.width << " at " << pen.dpr << "x, "
+                                     << runs.size() << " runs");
+                        const LineGeometry g = buildLineGeometry(points, runs, target);
+                        const std::vector<LineRun> want = everySegmentClipped(points, runs, target);
+                        ASSERT_EQ(g.runs.size(), want.size());
+                        for (std::size_t r = 0; r < want.size(); ++r) {
+                            EXPECT_EQ(g.runs[r].color, want[r].color);
+                            EXPECT_TRUE(g.runs[r].spans.empty());
+                            ASSERT_EQ(g.runs[r].polylines.size(), want[r].polylines.size());
+                            for (std::size_t k = 0; k < want[r].polylines.size(); ++k) {
+                                ASSERT_EQ(g.runs[r].polylines[k], want[r].polylines[k])
+                                    << "polyline " << k << ":" << describe(g.runs[r].polylines[k])
+                                    << "\n wanted:" << describe(want[r].polylines[k]);
+                            }
+                        }
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 3 * 10 * 5 * 8 * 3);
 }
