@@ -372,6 +372,18 @@ void BM_load_file_progress(benchmark::State& state) {
         benchmark::Counter(spent.count(), benchmark::Counter::kAvgIterations);
 }
 
+// The dialog alone, as a Load shown at once meets it: made, shown and drawn at the first report,
+// then a report for every window, and gone again.
+void BM_progress_dialog(benchmark::State& state) {
+    QWidget window;
+    for (auto _ : state) {
+        ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"),
+                                std::chrono::milliseconds(0));
+        for (std::size_t done = 0; done <= 8; ++done)
+            benchmark::DoNotOptimize(progress.keepGoing(done * 7'700'000, 61'591'509));
+    }
+}
+
 // Load with a progress that only counts its reports: what the file layer's side of the progress
 // costs, without the dialog's.
 struct CountingProgress : chartfile::LoadProgress {
@@ -643,6 +655,7 @@ BENCHMARK(BM_load_file_progress)
     ->Args({1'000'000, 3, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_progress_dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_load_file_reports)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_open_discarding)->Args({20'000'000, 3})->Apply(bigFile);
 BENCHMARK(BM_load_cancel)->Args({5'000'000, 3})->Unit(benchmark::kMillisecond)->UseManualTime();
