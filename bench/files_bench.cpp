@@ -406,6 +406,44 @@ void BM_load_file_reports(benchmark::State& state) {
                                                    benchmark::Counter::kAvgIterations);
 }
 
+// Load without progress, with the dialog shown from the first report on, and with a progress that
+// only counts its reports, one after the other in every iteration and in turn first, so that a
+// machine whose load comes and goes slows all three alike. The counters are each one's time over
+// the time without, from the sums of all iterations.
+void BM_load_progress_paired(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent[3]{};
+    const auto loadWith = [&](int kind) {
+        const Clock::time_point start = Clock::now();
+        if (kind == 0) {
+            loadIntoChart(*chart, &window, file.string(), '.');
+        } else if (kind == 1) {
+            ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"),
+                                    std::chrono::milliseconds(0));
+            loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
+        } else {
+            CountingProgress progress;
+            loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
+        }
+        spent[kind] += Clock::now() - start;
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k)
+            loadWith((turn + k) % 3);
+        turn = (turn + 1) % 3;
+    }
+    const double without = std::chrono::duration<double>(spent[0]).count();
+    state.counters["at_once_ratio"] = std::chrono::duration<double>(spent[1]).count() / without;
+    state.counters["counted_ratio"] = std::chrono::duration<double>(spent[2]).count() / without;
+    state.counters["without_ms"] =
+        benchmark::Counter(1e3 * without, benchmark::Counter::kAvgIterations);
+}
+
 // How long a Load takes to end once its progress has asked it to stop, half-way through the file:
 // the time from the answer to the return, with the chart emptied.
 class StopHalfWay : public chartfile::LoadProgress {
@@ -653,6 +691,10 @@ BENCHMARK(BM_open_step_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_load_file_progress)
     ->Args({1'000'000, 3, 1})
     ->Args({1'000'000, 3, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_load_progress_paired)
+    ->Args({1'000'000, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_progress_dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
