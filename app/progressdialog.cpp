@@ -50,23 +50,33 @@ bool ProgressDialog::keepGoing(std::size_t done, std::size_t total) {
         // Shown when it is due, not one interval later.
         eventsAt_ = clock_.elapsed() - kEventsInterval.count();
     }
-    // The bar changes with the shown per cent only, and is drawn with the other events: its own
-    // setValue would draw it at once, each time, with the old text.
-    const QString text = progressText(done, total);
-    if (text != bar_->format()) {
-        bar_->setUpdatesEnabled(false);
-        bar_->setValue(barValue(done, total));
-        bar_->setFormat(text);
-        bar_->setUpdatesEnabled(true);
+    // The text follows every report that changes the shown per cent. The bar's value is set only
+    // as the events go through, as that is when the bar can be drawn: setting it measures the
+    // bar's texts again, which reports every few milliseconds should not pay for.
+    const int value = barValue(done, total);
+    if (value / 10 != percent_) {
+        percent_ = value / 10;
+        valueDue_ = value;
+        bar_->setFormat(progressText(done, total));
     }
     // Reports may come every few milliseconds: the events, and the drawing of the bar and the
     // window, go through a few times a second, as much as anyone can follow.
     const qint64 now = clock_.elapsed();
     if (now - eventsAt_ >= kEventsInterval.count()) {
         eventsAt_ = now;
+        showValue();
         QCoreApplication::processEvents();
     }
     return !cancelled_;
+}
+
+void ProgressDialog::showValue() {
+    if (bar_->value() == valueDue_)
+        return;
+    // Its own setValue would draw the bar at once; it is drawn with the other events.
+    bar_->setUpdatesEnabled(false);
+    bar_->setValue(valueDue_);
+    bar_->setUpdatesEnabled(true);
 }
 
 void ProgressDialog::open() {

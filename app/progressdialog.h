@@ -39,6 +39,7 @@ class ProgressDialog final : public chartfile::LoadProgress {
 
   private:
     void open();
+    void showValue();
 
     QWidget* owner_;
     QString fileName_;
@@ -48,6 +49,8 @@ class ProgressDialog final : public chartfile::LoadProgress {
     qint64 eventsAt_ = 0;  // when the events last went through, on clock_
     std::unique_ptr<QDialog> dialog_;
     QProgressBar* bar_ = nullptr;
+    int percent_ = 0;   // the per cent the bar's text shows
+    int valueDue_ = 0;  // the bar's value for it, set when the events next go through
     bool cancelled_ = false;
 };
 

@@ -372,6 +372,18 @@ void BM_load_file_progress(benchmark::State& state) {
         benchmark::Counter(spent.count(), benchmark::Counter::kAvgIterations);
 }
 
+// The dialog alone, as a Load shown at once meets it: made, shown and drawn at the first report,
+// then a report for every window, and gone again.
+void BM_progress_dialog(benchmark::State& state) {
+    QWidget window;
+    for (auto _ : state) {
+        ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"),
+                                std::chrono::milliseconds(0));
+        for (std::size_t done = 0; done <= 8; ++done)
+            benchmark::DoNotOptimize(progress.keepGoing(done * 7'700'000, 61'591'509));
+    }
+}
+
 // Load with a progress that only counts its reports: what the file layer's side of the progress
 // costs, without the dialog's.
 struct CountingProgress : chartfile::LoadProgress {
@@ -392,6 +404,44 @@ void BM_load_file_reports(benchmark::State& state) {
         loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
     state.counters["reports"] = benchmark::Counter(static_cast<double>(progress.reports),
                                                    benchmark::Counter::kAvgIterations);
+}
+
+// Load without progress, with the dialog shown from the first report on, and with a progress that
+// only counts its reports, one after the other in every iteration and in turn first, so that a
+// machine whose load comes and goes slows all three alike. The counters are each one's time over
+// the time without, from the sums of all iterations.
+void BM_load_progress_paired(benchmark::State& state) {
+    const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
+    QWidget window;
+    auto* chart = new TChart(&window);
+    chart->Color = clBlack;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent[3]{};
+    const auto loadWith = [&](int kind) {
+        const Clock::time_point start = Clock::now();
+        if (kind == 0) {
+            loadIntoChart(*chart, &window, file.string(), '.');
+        } else if (kind == 1) {
+            ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"),
+                                    std::chrono::milliseconds(0));
+            loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
+        } else {
+            CountingProgress progress;
+            loadIntoChart(*chart, &window, file.string(), '.', {}, &progress);
+        }
+        spent[kind] += Clock::now() - start;
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k)
+            loadWith((turn + k) % 3);
+        turn = (turn + 1) % 3;
+    }
+    const double without = std::chrono::duration<double>(spent[0]).count();
+    state.counters["at_once_ratio"] = std::chrono::duration<double>(spent[1]).count() / without;
+    state.counters["counted_ratio"] = std::chrono::duration<double>(spent[2]).count() / without;
+    state.counters["without_ms"] =
+        benchmark::Counter(1e3 * without, benchmark::Counter::kAvgIterations);
 }
 
 // How long a Load takes to end once its progress has asked it to stop, half-way through the file:
@@ -643,6 +693,11 @@ BENCHMARK(BM_load_file_progress)
     ->Args({1'000'000, 3, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_load_progress_paired)
+    ->Args({1'000'000, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_progress_dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_load_file_reports)->Args({1'000'000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_open_discarding)->Args({20'000'000, 3})->Apply(bigFile);
 BENCHMARK(BM_load_cancel)->Args({5'000'000, 3})->Unit(benchmark::kMillisecond)->UseManualTime();

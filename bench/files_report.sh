@@ -16,13 +16,13 @@ TZ=Europe/Berlin "$build/bench/make_chart_files" "$work" 1000000x3times 1000000x
 
 # Wall-clock medians of three, the programs' own benchmarks first, then the Python peers.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
-  --benchmark_filter='-BM_(load_file_progress|open_time_csv|open_seconds_csv|follow_frame)|/20000000/' \
+  --benchmark_filter='-BM_(load_file_progress|load_progress_paired|open_time_csv|open_seconds_csv|follow_frame)|/20000000/' \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null 2>&1
 # Load with and without its progress: a goal of 3 % needs more repetitions, interleaved so that
 # a load on the machine that comes and goes reaches both alike.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
-  --benchmark_filter='^BM_load_file(_progress|_reports)?/1000000/3/' \
+  --benchmark_filter='^BM_load_(file(_progress|_reports)?|progress_paired)/1000000/3/' \
   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/progress.json" --benchmark_out_format=json >/dev/null 2>&1
@@ -168,9 +168,25 @@ without = progress.get("BM_load_file/1000000/3")
 for variant, label in (("1", "with progress"), ("0", "with progress shown at once")):
     row(f"Load 1000000x3 {label}", progress.get(f"BM_load_file_progress/1000000/3/{variant}"),
         "Load without progress", without, lambda a, b: a / b, "<= 1.03")
+# The dialog alone, made, shown, drawn and gone again, with the caches warm (medians of 3).
+row("Progress dialog alone, shown at once", bench.get("BM_progress_dialog"),
+    "Load without progress", without, lambda a, b: a / b, "-")
 # The file layer's side of the progress alone: a progress that only counts its reports.
 row("Load 1000000x3 with reports counted", progress.get("BM_load_file_reports/1000000/3"),
     "Load without progress", without, lambda a, b: a / b, "<= 1.03")
+# The same, the three Loads one after the other in every iteration (medians of 9 of the ratios
+# of their sums): steadier on a machine whose load comes and goes.
+paired = next((b for b in json.load(open(os.path.join(work, "progress.json")))["benchmarks"]
+               if b["run_name"].startswith("BM_load_progress_paired/")
+               and b.get("aggregate_name") == "median"), None)
+for counter, label in (("at_once_ratio", "with progress shown at once, paired"),
+                       ("counted_ratio", "with reports counted, paired")):
+    if paired is None:
+        row(f"Load 1000000x3 {label}", None, "Load without progress", None, None, "<= 1.03")
+        continue
+    without_ms = paired["without_ms"]
+    row(f"Load 1000000x3 {label}", paired[counter] * without_ms, "Load without progress",
+        without_ms, lambda a, b: a / b, "<= 1.03")
 # Open of the same values as CSV (medians of 9, interleaved with Load).
 row("Open 1000000x3 CSV", opened.get("BM_open_csv/1000000/3"), "Load 1000000x3",
     opened.get("BM_load_file/1000000/3"), lambda a, b: a / b, "<= 1.3")

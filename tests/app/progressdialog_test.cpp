@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -10,7 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "printers.h"
 
@@ -64,6 +67,50 @@ TEST(ProgressDialog, AfterTheDelayAModalDialogOfTheWindowShowsTheFileAndTheShare
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor goes with the dialog";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The bar as it is drawn: its value and its text at every paint.
+class BarPaints : public QObject {
+  public:
+    explicit BarPaints(QProgressBar& bar) : bar_(bar) { bar.installEventFilter(this); }
+    struct Paint {
+        int value;
+        QString text;
+    };
+    std::vector<Paint> paints;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            paints.push_back({bar_.value(), bar_.text()});
+        return false;
+    }
+
+  private:
+    QProgressBar& bar_;
+};
+
+TEST(ProgressDialog, TheBarIsDrawnWithTheEventsAndItsLengthMatchesItsText) {
+    QWidget window;
+    ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+    ASSERT_TRUE(progress.keepGoing(0, 1000));
+    QProgressBar* bar = progress.dialog()->findChild<QProgressBar*>();
+    BarPaints drawn(*bar);
+    // Reports come far more often than the events go through; each keeps the text current. The
+    // bar's length follows when the events next go through, however long that takes here.
+    const QDeadlineTimer deadline(60000);
+    std::size_t done = 0;
+    while (bar->value() == 0 && !deadline.hasExpired()) {
+        done = std::min<std::size_t>(done + 7, 999);
+        ASSERT_TRUE(progress.keepGoing(done, 1000));
+        EXPECT_EQ(bar->text(), progressText(done, 1000));
+    }
+    ASSERT_NE(bar->value(), 0) << "the events never went through";
+    ASSERT_FALSE(drawn.paints.empty()) << "the bar is drawn as the events go through";
+    for (const BarPaints::Paint& paint : drawn.paints)
+        EXPECT_EQ(paint.text, progressText(static_cast<std::size_t>(paint.value), 1000))
+            << "a bar drawn " << paint.value << " of 1000 long";
+    EXPECT_EQ(drawn.paints.back().text, bar->text());
 }
 
 TEST(ProgressDialog, CancelEscapeAndClosingStopTheLoad) {
