@@ -38,8 +38,30 @@ void ChartSeriesSink::reserve(std::size_t lines) {
     if (series_.empty())
         return;
     xs_->reserve(lines);
-    for (TChartSeries* series : series_)
-        series->reserve(lines);
+    bySeries(series_.size(), [&](std::size_t k) { series_[k]->reserve(lines); });
+}
+
+void ChartSeriesSink::bySeries(std::size_t columns, const std::function<void(std::size_t)>& each) {
+    // Below a few hundred series, waking threads costs more than the series take.
+    constexpr std::size_t perTask = 256;
+    if (columns < 2 * perTask) {
+        for (std::size_t k = 0; k < columns; ++k)
+            each(k);
+        return;
+    }
+    const std::size_t tasks = (columns + perTask - 1) / perTask;
+    std::vector<std::exception_ptr> failed(tasks);
+    runSideBySide(tasks, [&](std::size_t t) {
+        try {
+            for (std::size_t k = t * perTask; k < std::min(columns, (t + 1) * perTask); ++k)
+                each(k);
+        } catch (...) {
+            failed[t] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& e : failed)
+        if (e)
+            std::rethrow_exception(e);
 }
 
 void ChartSeriesSink::runSideBySide(std::size_t count,
@@ -60,9 +82,22 @@ void ChartSeriesSink::append(std::span<const double> xs, const chartfile::Column
     if (series_.empty())
         return;
     const SharedColumn::Appended lines = xs_->append(xs);
+    // Many series take their points side by side, the chart told on this thread once all are done.
+    const std::size_t columns = std::min(ys.size(), series_.size());
+    try {
+        bySeries(columns,
+                 [&](std::size_t k) { series_[k]->TakeSharedXYs(xs_, lines, ys[k], colorOf(k)); });
+    } catch (...) {
+        tellTaken(columns);
+        throw;
+    }
+    tellTaken(columns);
+}
+
+void ChartSeriesSink::tellTaken(std::size_t columns) {
     const TChart::HeldChanges once(chart_);
-    for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
-        series_[k]->AddSharedXYs(xs_, lines, ys[k], colorOf(k));
+    for (std::size_t k = 0; k < columns; ++k)
+        series_[k]->PointsTaken();
 }
 
 namespace {

@@ -70,6 +70,12 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
 
   private:
     void runSideBySide(std::size_t count, const std::function<void(std::size_t)>& work);
+    // each(k) for the series k < columns: side by side for many, in chunks of series on the
+    // sink's threads; each(k) touches series k alone and no Qt object. The first chunk's error
+    // that failed is rethrown once all are done.
+    void bySeries(std::size_t columns, const std::function<void(std::size_t)>& each);
+    // The chart told once that series k < columns took points.
+    void tellTaken(std::size_t columns);
     TColor colorOf(std::size_t column) const;
 
     TChart& chart_;

@@ -80,7 +80,9 @@ const PointStore& TChartSeries::Points() const {
 TChartSeries::BodyPtr TChartSeries::makeBody(std::size_t roomForYs) {
     static_assert(sizeof(Body) % alignof(double) == 0, "the room behind a body holds doubles");
     void* const memory = ::operator new(sizeof(Body) + roomForYs * sizeof(double));
-    return BodyPtr(new (memory) Body);
+    BodyPtr body(new (memory) Body);
+    body->room = roomForYs;
+    return body;
 }
 
 void TChartSeries::BodyDelete::operator()(Body* body) const {
@@ -182,11 +184,11 @@ void TChartSeries::TakeSharedXYs(const SharedColumn::Ref& xs, const SharedColumn
     const PointStore::Placement place = placement();
     // The first few points of a series that starts with the column: their Y go behind the body.
     const std::size_t n = std::min(ys.size(), lines.count);
-    PointStore::Room room{nullptr, 0};
-    if (!body_ && lines.from == 0 && n > 0 && n < PointStore::kSmall) {
+    if (!body_ && lines.from == 0 && n > 0 && n < PointStore::kSmall)
         body_ = makeBody(n);
-        room = {reinterpret_cast<double*>(body_.get() + 1), n};
-    }
+    PointStore::Room room{nullptr, 0};
+    if (body_ && body_->room > 0)
+        room = {reinterpret_cast<double*>(body_.get() + 1), body_->room};
     store().appendShared(xs, lines, ys, color, place, room);
 }
 
@@ -210,6 +212,12 @@ void TChartSeries::PopulatePoints(std::size_t from, std::size_t to) const {
 }
 
 void TChartSeries::reserve(std::size_t points) {
+    // Room for the few points of a small series that starts with a shared column goes behind its
+    // body, where its first points' Y would go: one allocation instead of a body and two arrays.
+    if (!body_ && points > 0 && points < PointStore::kSmall) {
+        body_ = makeBody(points);
+        return;
+    }
     store().reserve(points);
 }
 

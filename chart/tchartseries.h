@@ -163,6 +163,7 @@ class TChartSeries : public QObject {
     struct Body {
         PointStore points;
         std::unique_ptr<Settings> settings;
+        std::size_t room = 0;  // Y values behind the body
     };
     // A body is made with room behind it for the Y of a few first points (see
     // PointStore::appendShared), so that a small series of a Load takes one allocation fewer.

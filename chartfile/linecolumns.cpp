@@ -174,24 +174,32 @@ void LineColumns::grow() {
     stride_ = stride;
 }
 
-void LineColumns::join(std::span<const LineColumns> pieces) {
+void LineColumns::startJoin(std::span<const LineColumns> pieces) {
     std::size_t lines = 0;
     for (const LineColumns& piece : pieces)
         lines += piece.xs_.size();
     reset(pieces.empty() ? 0 : pieces.front().series_, lines);
+    joinedPieces_ = 0;
     for (const LineColumns& piece : pieces) {
-        const std::size_t at = xs_.size();
         xs_.insert(xs_.end(), piece.xs_.begin(), piece.xs_.end());
-        for (int k = 0; k < series_; ++k) {
+        lastLineYs_ = piece.lastLineYs_;
+        error = piece.error;
+        textEnded = piece.textEnded;
+        ++joinedPieces_;
+        if (error || textEnded)
+            break;
+    }
+}
+
+void LineColumns::joinYs(std::span<const LineColumns> pieces, int from, int to) {
+    std::size_t at = 0;
+    for (const LineColumns& piece : pieces.first(joinedPieces_)) {
+        for (int k = from; k < to; ++k) {
             const std::span<const double> column = piece.ys(k);
             std::copy(column.begin(), column.end(),
                       ys_.begin() + static_cast<std::ptrdiff_t>(k * stride_ + at));
         }
-        lastLineYs_ = piece.lastLineYs_;
-        error = piece.error;
-        textEnded = piece.textEnded;
-        if (error || textEnded)
-            break;
+        at += piece.xs_.size();
     }
 }
 

@@ -32,7 +32,14 @@ class alignas(128) LineColumns {
         ++lastLineYs_;
     }
     // The columns of `pieces` one after the other, up to the first that failed or ended the text.
-    void join(std::span<const LineColumns> pieces);
+    void join(std::span<const LineColumns> pieces) {
+        startJoin(pieces);
+        joinYs(pieces, 0, series_);
+    }
+    // join() in parts: startJoin() takes the pieces' X and makes room, then joinYs() copies the
+    // values of series [from, to), which calls for distinct series may do side by side.
+    void startJoin(std::span<const LineColumns> pieces);
+    void joinYs(std::span<const LineColumns> pieces, int from, int to);
 
     int series() const { return series_; }
     std::span<const double> xs() const { return xs_; }
@@ -62,6 +69,8 @@ class alignas(128) LineColumns {
     std::size_t stride_ = 0;
     // The number of Y values the last line gave.
     int lastLineYs_ = 0;
+    // The pieces startJoin() took.
+    std::size_t joinedPieces_ = 0;
 };
 
 // Takes the value in front of the first space off the rest of a line, the space included. With no
