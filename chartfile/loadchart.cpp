@@ -175,7 +175,11 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     return appendAhead(
         [&](int slot) {
             takeApart(windows[slot]);
-            return !windows[slot].pieces().empty();
+            // Past the last window the threads go, beside the appends still to come.
+            const bool more = !windows[slot].pieces().empty();
+            if (!more)
+                pool.reset();
+            return more;
         },
         [&](int slot) { appendInOrder(sink, windows[slot].runs()); }, progress, shared,
         file->fileSize());
