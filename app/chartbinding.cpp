@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <thread>
 
 #include <QString>
@@ -14,6 +15,15 @@
 #include "chart/tchartseries.h"
 #include "chartfile/parallelfor.h"
 
+namespace {
+
+std::unique_ptr<chartfile::WorkerPool> makePool() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::make_unique<chartfile::WorkerPool>(std::min(cores, 8u));
+}
+
+}  // namespace
+
 TColor loadedPointColor(int column) {
     return static_cast<TColor>(255 + column);
 }
@@ -22,6 +32,9 @@ void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> na
     series_.clear();
     xs_ = SharedColumn::make();
     series_.reserve(columns);
+    // Many series take their points side by side: the threads for it start meanwhile.
+    if (columns >= 2 * kSeriesPerTask && !pool_ && !startingPool_.valid())
+        startingPool_ = std::async(std::launch::async, [] { return makePool(); });
     // One holder for the series of one load, so that the next one destroys them all at once.
     QObject* const holder = columns == 0 ? nullptr : new TSeriesHolder(owner_);
     const TChart::HeldChanges once(chart_);
@@ -42,8 +55,7 @@ void ChartSeriesSink::reserve(std::size_t lines) {
 }
 
 void ChartSeriesSink::bySeries(std::size_t columns, const std::function<void(std::size_t)>& each) {
-    // Below a few hundred series, waking threads costs more than the series take.
-    constexpr std::size_t perTask = 256;
+    constexpr std::size_t perTask = kSeriesPerTask;
     if (columns < 2 * perTask) {
         for (std::size_t k = 0; k < columns; ++k)
             each(k);
@@ -66,10 +78,8 @@ void ChartSeriesSink::bySeries(std::size_t columns, const std::function<void(std
 
 void ChartSeriesSink::runSideBySide(std::size_t count,
                                     const std::function<void(std::size_t)>& work) {
-    if (!pool_) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        pool_ = std::make_unique<chartfile::WorkerPool>(std::min(cores, 8u));
-    }
+    if (!pool_)
+        pool_ = startingPool_.valid() ? startingPool_.get() : makePool();
     chartfile::parallelFor(count, *pool_, work);
 }
 
@@ -270,11 +280,13 @@ bool ChartSeriesSink::stillShown() const {
 }
 
 void ChartSeriesSink::releaseThreads() {
+    if (startingPool_.valid())
+        startingPool_.get();
     pool_.reset();
 }
 
 void ChartSeriesSink::clear() {
-    pool_.reset();
+    releaseThreads();
     series_.clear();
     xs_.reset();
     destroyAllSeries(chart_);
