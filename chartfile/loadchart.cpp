@@ -138,7 +138,7 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     // the room to reserve need no more of, leaves the rest to the threads. What the sink held
     // goes meanwhile, before anything is read from the file, so that a failed load leaves it
     // empty.
-    constexpr std::size_t firstWindowBytes = std::size_t(1) << 20;
+    constexpr std::size_t firstWindowBytes = std::size_t(256) << 10;
     if (!openAhead(fileName, pieces.windowBytes, file, text, progress, shared,
                    pieces.longestFirstLine, firstWindowBytes, [&] { sink.clear(); }))
         return false;
