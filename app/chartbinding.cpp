@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <thread>
 
 #include <QString>
@@ -14,6 +15,15 @@
 #include "chart/tchartseries.h"
 #include "chartfile/parallelfor.h"
 
+namespace {
+
+std::unique_ptr<chartfile::WorkerPool> makePool() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::make_unique<chartfile::WorkerPool>(std::min(cores, 8u));
+}
+
+}  // namespace
+
 TColor loadedPointColor(int column) {
     return static_cast<TColor>(255 + column);
 }
@@ -22,6 +32,9 @@ void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> na
     series_.clear();
     xs_ = SharedColumn::make();
     series_.reserve(columns);
+    // Many series take their points side by side: the threads for it start meanwhile.
+    if (columns >= 2 * kSeriesPerTask && !pool_ && !startingPool_.valid())
+        startingPool_ = std::async(std::launch::async, [] { return makePool(); });
     // One holder for the series of one load, so that the next one destroys them all at once.
     QObject* const holder = columns == 0 ? nullptr : new TSeriesHolder(owner_);
     const TChart::HeldChanges once(chart_);
@@ -38,16 +51,35 @@ void ChartSeriesSink::reserve(std::size_t lines) {
     if (series_.empty())
         return;
     xs_->reserve(lines);
-    for (TChartSeries* series : series_)
-        series->reserve(lines);
+    bySeries(series_.size(), [&](std::size_t k) { series_[k]->reserve(lines); });
+}
+
+void ChartSeriesSink::bySeries(std::size_t columns, const std::function<void(std::size_t)>& each) {
+    constexpr std::size_t perTask = kSeriesPerTask;
+    if (columns < 2 * perTask) {
+        for (std::size_t k = 0; k < columns; ++k)
+            each(k);
+        return;
+    }
+    const std::size_t tasks = (columns + perTask - 1) / perTask;
+    std::vector<std::exception_ptr> failed(tasks);
+    runSideBySide(tasks, [&](std::size_t t) {
+        try {
+            for (std::size_t k = t * perTask; k < std::min(columns, (t + 1) * perTask); ++k)
+                each(k);
+        } catch (...) {
+            failed[t] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& e : failed)
+        if (e)
+            std::rethrow_exception(e);
 }
 
 void ChartSeriesSink::runSideBySide(std::size_t count,
                                     const std::function<void(std::size_t)>& work) {
-    if (!pool_) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        pool_ = std::make_unique<chartfile::WorkerPool>(std::min(cores, 8u));
-    }
+    if (!pool_)
+        pool_ = startingPool_.valid() ? startingPool_.get() : makePool();
     chartfile::parallelFor(count, *pool_, work);
 }
 
@@ -60,9 +92,22 @@ void ChartSeriesSink::append(std::span<const double> xs, const chartfile::Column
     if (series_.empty())
         return;
     const SharedColumn::Appended lines = xs_->append(xs);
+    // Many series take their points side by side, the chart told on this thread once all are done.
+    const std::size_t columns = std::min(ys.size(), series_.size());
+    try {
+        bySeries(columns,
+                 [&](std::size_t k) { series_[k]->TakeSharedXYs(xs_, lines, ys[k], colorOf(k)); });
+    } catch (...) {
+        tellTaken(columns);
+        throw;
+    }
+    tellTaken(columns);
+}
+
+void ChartSeriesSink::tellTaken(std::size_t columns) {
     const TChart::HeldChanges once(chart_);
-    for (std::size_t k = 0; k < ys.size() && k < series_.size(); ++k)
-        series_[k]->AddSharedXYs(xs_, lines, ys[k], colorOf(k));
+    for (std::size_t k = 0; k < columns; ++k)
+        series_[k]->PointsTaken();
 }
 
 namespace {
@@ -235,11 +280,13 @@ bool ChartSeriesSink::stillShown() const {
 }
 
 void ChartSeriesSink::releaseThreads() {
+    if (startingPool_.valid())
+        startingPool_.get();
     pool_.reset();
 }
 
 void ChartSeriesSink::clear() {
-    pool_.reset();
+    releaseThreads();
     series_.clear();
     xs_.reset();
     destroyAllSeries(chart_);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,6 +55,9 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     // Lines (values in each column) from which runs handed over together are taken side by side:
     // below it, waking threads costs more than they save.
     static constexpr std::size_t kSideBySideLines = std::size_t{1} << 13;
+    // Series per task where many take their points side by side: below a few hundred series,
+    // waking threads costs more than the series take.
+    static constexpr std::size_t kSeriesPerTask = 256;
 
     // Whether the series begin() made are still the chart's, all of them and in their places:
     // a later Load, or a chart that ran out of memory, takes them away.
@@ -70,6 +74,12 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
 
   private:
     void runSideBySide(std::size_t count, const std::function<void(std::size_t)>& work);
+    // each(k) for the series k < columns: side by side for many, in chunks of series on the
+    // sink's threads; each(k) touches series k alone and no Qt object. The first chunk's error
+    // that failed is rethrown once all are done.
+    void bySeries(std::size_t columns, const std::function<void(std::size_t)>& each);
+    // The chart told once that series k < columns took points.
+    void tellTaken(std::size_t columns);
     TColor colorOf(std::size_t column) const;
 
     TChart& chart_;
@@ -78,8 +88,10 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     // The series begin() made, column k at k, wherever they stand in the chart's list.
     std::vector<TChartSeries*> series_;
     SharedColumn::Ref xs_;
-    // Made at the first large append, kept for the appends after it.
+    // Made at the first large append, kept for the appends after it; started by begin() for
+    // many series.
     std::unique_ptr<chartfile::WorkerPool> pool_;
+    std::future<std::unique_ptr<chartfile::WorkerPool>> startingPool_;
 };
 
 // Load into the chart: its series are replaced by one line series per value column of the file.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "chart/data/segmentcolor.h"
@@ -77,10 +78,12 @@ const PointStore& TChartSeries::Points() const {
     return body_ ? body_->points : none;
 }
 
-TChartSeries::BodyPtr TChartSeries::makeBody(std::size_t roomForYs) {
+void TChartSeries::makeBody(std::size_t roomForYs) {
     static_assert(sizeof(Body) % alignof(double) == 0, "the room behind a body holds doubles");
+    static_assert(PointStore::kSmall <= std::numeric_limits<decltype(bodyRoom_)>::max());
     void* const memory = ::operator new(sizeof(Body) + roomForYs * sizeof(double));
-    return BodyPtr(new (memory) Body);
+    body_ = BodyPtr(new (memory) Body);
+    bodyRoom_ = static_cast<std::uint8_t>(roomForYs);
 }
 
 void TChartSeries::BodyDelete::operator()(Body* body) const {
@@ -90,7 +93,7 @@ void TChartSeries::BodyDelete::operator()(Body* body) const {
 
 PointStore& TChartSeries::store() {
     if (!body_)
-        body_ = makeBody(0);
+        makeBody(0);
     return body_->points;
 }
 
@@ -182,11 +185,11 @@ void TChartSeries::TakeSharedXYs(const SharedColumn::Ref& xs, const SharedColumn
     const PointStore::Placement place = placement();
     // The first few points of a series that starts with the column: their Y go behind the body.
     const std::size_t n = std::min(ys.size(), lines.count);
+    if (!body_ && lines.from == 0 && n > 0 && n < PointStore::kSmall)
+        makeBody(n);
     PointStore::Room room{nullptr, 0};
-    if (!body_ && lines.from == 0 && n > 0 && n < PointStore::kSmall) {
-        body_ = makeBody(n);
-        room = {reinterpret_cast<double*>(body_.get() + 1), n};
-    }
+    if (bodyRoom_ > 0)
+        room = {reinterpret_cast<double*>(body_.get() + 1), bodyRoom_};
     store().appendShared(xs, lines, ys, color, place, room);
 }
 
@@ -210,6 +213,12 @@ void TChartSeries::PopulatePoints(std::size_t from, std::size_t to) const {
 }
 
 void TChartSeries::reserve(std::size_t points) {
+    // Room for the few points of a small series that starts with a shared column goes behind its
+    // body, where its first points' Y would go: one allocation instead of a body and two arrays.
+    if (!body_ && points > 0 && points < PointStore::kSmall) {
+        makeBody(points);
+        return;
+    }
     store().reserve(points);
 }
 

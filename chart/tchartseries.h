@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -170,7 +171,8 @@ class TChartSeries : public QObject {
         void operator()(Body* body) const;
     };
     using BodyPtr = std::unique_ptr<Body, BodyDelete>;
-    static BodyPtr makeBody(std::size_t roomForYs);
+    // A body with room for `roomForYs` (below PointStore::kSmall) Y values behind it.
+    void makeBody(std::size_t roomForYs);
     const Settings& settings() const;
     Settings& settingsToChange();
     PointStore& store();
@@ -187,6 +189,9 @@ class TChartSeries : public QObject {
     // is the settings' (the default pen's black before).
     bool penFollowsColor_ = false;
     bool visible_ = true;
+    // The Y values the body has room for behind it; in the object's padding, so that a series
+    // without points stays as small.
+    std::uint8_t bodyRoom_ = 0;
 };
 
 // Draws its whole line with LinePen and ignores the points' colours.

@@ -156,7 +156,11 @@ void LineColumns::reset(int series, std::size_t lines) {
     xs_.clear();
     xs_.reserve(lines);
     stride_ = lines;
-    ys_.resize(static_cast<std::size_t>(series) * stride_);
+    if (const std::size_t room = static_cast<std::size_t>(series) * stride_; room > ysRoom_) {
+        ys_.reset();
+        ys_ = std::make_unique_for_overwrite<double[]>(room);
+        ysRoom_ = room;
+    }
     lastLineYs_ = series;
     error = nullptr;
     textEnded = false;
@@ -164,34 +168,42 @@ void LineColumns::reset(int series, std::size_t lines) {
 
 void LineColumns::grow() {
     const std::size_t stride = std::max<std::size_t>(2 * stride_, 16);
-    std::vector<double> ys(static_cast<std::size_t>(series_) * stride);
+    const std::size_t room = static_cast<std::size_t>(series_) * stride;
+    std::unique_ptr<double[]> ys = std::make_unique_for_overwrite<double[]>(room);
     for (int k = 0; k < series_; ++k) {
         const std::span<const double> column = this->ys(k);
-        std::copy(column.begin(), column.end(),
-                  ys.begin() + k * static_cast<std::ptrdiff_t>(stride));
+        std::copy(column.begin(), column.end(), ys.get() + k * stride);
     }
     ys_ = std::move(ys);
+    ysRoom_ = room;
     stride_ = stride;
 }
 
-void LineColumns::join(std::span<const LineColumns> pieces) {
+void LineColumns::startJoin(std::span<const LineColumns> pieces) {
     std::size_t lines = 0;
     for (const LineColumns& piece : pieces)
         lines += piece.xs_.size();
     reset(pieces.empty() ? 0 : pieces.front().series_, lines);
+    joinedPieces_ = 0;
     for (const LineColumns& piece : pieces) {
-        const std::size_t at = xs_.size();
         xs_.insert(xs_.end(), piece.xs_.begin(), piece.xs_.end());
-        for (int k = 0; k < series_; ++k) {
-            const std::span<const double> column = piece.ys(k);
-            std::copy(column.begin(), column.end(),
-                      ys_.begin() + static_cast<std::ptrdiff_t>(k * stride_ + at));
-        }
         lastLineYs_ = piece.lastLineYs_;
         error = piece.error;
         textEnded = piece.textEnded;
+        ++joinedPieces_;
         if (error || textEnded)
             break;
+    }
+}
+
+void LineColumns::joinYs(std::span<const LineColumns> pieces, int from, int to) {
+    std::size_t at = 0;
+    for (const LineColumns& piece : pieces.first(joinedPieces_)) {
+        for (int k = from; k < to; ++k) {
+            const std::span<const double> column = piece.ys(k);
+            std::copy(column.begin(), column.end(), ys_.get() + k * stride_ + at);
+        }
+        at += piece.xs_.size();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -32,18 +33,25 @@ class alignas(128) LineColumns {
         ++lastLineYs_;
     }
     // The columns of `pieces` one after the other, up to the first that failed or ended the text.
-    void join(std::span<const LineColumns> pieces);
+    void join(std::span<const LineColumns> pieces) {
+        startJoin(pieces);
+        joinYs(pieces, 0, series_);
+    }
+    // join() in parts: startJoin() takes the pieces' X and makes room, then joinYs() copies the
+    // values of series [from, to), which calls for distinct series may do side by side.
+    void startJoin(std::span<const LineColumns> pieces);
+    void joinYs(std::span<const LineColumns> pieces, int from, int to);
 
     int series() const { return series_; }
     std::span<const double> xs() const { return xs_; }
     // Series k's values: one per line, but for series the short last line has no value for.
     std::span<const double> ys(int k) const {
         const std::size_t count = xs_.size() - (k >= lastLineYs_ && !xs_.empty());
-        return {ys_.data() + static_cast<std::size_t>(k) * stride_, count};
+        return {ys_.get() + static_cast<std::size_t>(k) * stride_, count};
     }
     // Every series' values, as ys(k) gives them.
     ColumnValues values() const {
-        return {ys_.data(), static_cast<std::size_t>(series_), stride_, xs_.size(),
+        return {ys_.get(), static_cast<std::size_t>(series_), stride_, xs_.size(),
                 static_cast<std::size_t>(lastLineYs_)};
     }
 
@@ -57,11 +65,16 @@ class alignas(128) LineColumns {
 
     int series_ = 0;
     std::vector<double> xs_;
-    // Series k's values from k * stride_ on, the columns side by side in one block.
-    std::vector<double> ys_;
+    // Series k's values from k * stride_ on, the columns side by side in one block of room for
+    // ysRoom_ values. Only the values given are ever read: the block is not cleared, so that its
+    // pages are first written where the values go, by the thread that writes them.
+    std::unique_ptr<double[]> ys_;
+    std::size_t ysRoom_ = 0;
     std::size_t stride_ = 0;
     // The number of Y values the last line gave.
     int lastLineYs_ = 0;
+    // The pieces startJoin() took.
+    std::size_t joinedPieces_ = 0;
 };
 
 // Takes the value in front of the first space off the rest of a line, the space included. With no

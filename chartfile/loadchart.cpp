@@ -1,6 +1,7 @@
 #include "chartfile/loadchart.h"
 
 #include <algorithm>
+#include <future>
 #include <new>
 #include <optional>
 #include <span>
@@ -34,13 +35,42 @@ std::vector<std::size_t> pieceStarts(std::string_view window, std::size_t pieceB
     return starts;
 }
 
-// The columns of one window's pieces; the window's text itself is no longer needed.
+// The columns of one window's pieces; the window's text itself is no longer needed. Every append
+// has a cost of its own, which many columns of few lines each would pay for every piece: pieces of
+// few lines are joined into one.
 struct Window {
     std::vector<LineColumns> columns;
     std::size_t count = 0;
     std::size_t bytes = 0;
+    LineColumns joined;
+    bool isJoined = false;
     std::span<const LineColumns> pieces() const { return std::span(columns).first(count); }
+    std::span<const LineColumns> runs() const {
+        return isJoined ? std::span(&joined, 1) : pieces();
+    }
 };
+
+// Joins the window's pieces where they hold few lines each, side by side by series.
+void joinFewLines(Window& window, WorkerPool& pool) {
+    const std::span<const LineColumns> pieces = window.pieces();
+    constexpr std::size_t fewLines = 1024;
+    std::size_t lines = 0;
+    for (const LineColumns& piece : pieces)
+        lines += piece.xs().size();
+    window.isJoined = pieces.size() > 1 && lines / pieces.size() < fewLines;
+    if (!window.isJoined)
+        return;
+    window.joined.startJoin(pieces);
+    // Parts of some ten thousand values each: fewer would cost more to wake than they save.
+    const int series = window.joined.series();
+    const std::size_t perPart = std::max<std::size_t>(1, (std::size_t(1) << 15) / (lines + 1));
+    const std::size_t parts = (static_cast<std::size_t>(series) + perPart - 1) / perPart;
+    parallelFor(parts, pool, [&](std::size_t part) {
+        const std::size_t from = part * perPart;
+        window.joined.joinYs(pieces, static_cast<int>(from),
+                             static_cast<int>(std::min(from + perPart, std::size_t(series))));
+    });
+}
 
 // Cuts the window into pieces and takes them apart side by side, reading the next meanwhile.
 void takeWindow(std::string_view window, int series, char decimalSeparator,
@@ -48,6 +78,7 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
                 Window& out) {
     out.bytes = window.size();
     out.count = 0;
+    out.isJoined = false;
     if (window.empty()) {
         ahead.runReading(0, pool, {});
         return;
@@ -63,6 +94,7 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
             takeLines(piece, series, decimalSeparator, out.columns[i]);
         },
         &ahead);
+    joinFewLines(out, pool);
 }
 
 // Hands the pieces' values to the sink in file order, stopping where the sequential reading would
@@ -89,22 +121,6 @@ void reserveColumns(ColumnSink& sink, const Window& first, std::size_t fileSize)
     reserveLines(sink, lines, first.bytes, fileSize);
 }
 
-// Every append has a cost of its own, which many columns of few lines each would pay for every
-// piece: pieces of few lines are joined first.
-void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined) {
-    const std::span<const LineColumns> pieces = window.pieces();
-    constexpr std::size_t fewLines = 1024;
-    std::size_t lines = 0;
-    for (const LineColumns& piece : pieces)
-        lines += piece.xs().size();
-    if (pieces.size() == 1 || lines / pieces.size() >= fewLines) {
-        appendInOrder(sink, pieces);
-    } else {
-        joined.join(pieces);
-        appendInOrder(sink, std::span(&joined, 1));
-    }
-}
-
 // A first line cut at the bound: the value that reaches past it, as far as it was read.
 [[noreturn]] void firstLineTooLong(std::string_view line, std::size_t bound) {
     line = line.substr(0, bound);
@@ -112,17 +128,19 @@ void appendWindow(ColumnSink& sink, const Window& window, LineColumns& joined) {
     notANumber(space == std::string_view::npos ? line : line.substr(space + 1));
 }
 
-// Fills the sink from the file; false when the progress stopped it.
+// Empties the sink and fills it from the file; false when the progress stopped it.
 bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
                  const LoadPieces& pieces, LoadProgress* progress) {
     TakingApart shared;
     std::optional<TextWindows> file;
     std::string_view text;
     // The opening thread reads the first window alone: a short one, which the series count and
-    // the room to reserve need no more of, leaves the rest to the threads.
-    constexpr std::size_t firstWindowBytes = std::size_t(1) << 20;
+    // the room to reserve need no more of, leaves the rest to the threads. What the sink held
+    // goes meanwhile, before anything is read from the file, so that a failed load leaves it
+    // empty.
+    constexpr std::size_t firstWindowBytes = std::size_t(256) << 10;
     if (!openAhead(fileName, pieces.windowBytes, file, text, progress, shared,
-                   pieces.longestFirstLine, firstWindowBytes))
+                   pieces.longestFirstLine, firstWindowBytes, [&] { sink.clear(); }))
         return false;
     if (file->lineTooLong())
         firstLineTooLong(text, pieces.longestFirstLine);
@@ -130,27 +148,40 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     if (text.empty() || text[0] == '\0')
         throw EStringListError("List index out of bounds (0)");
     const int series = seriesCount(text.substr(0, lineEnd(text, 0)));
-    sink.begin(static_cast<std::size_t>(series));
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
-    // A small file needs no more threads than its pieces.
-    const std::size_t firstPieces =
-        pieceStarts(text, pieceSize(pieces.pieceBytes, text.size(), pieces.threads)).size() - 1;
-    WorkerPool pool(poolThreads(pieces.threads, firstPieces, file->atEnd()));
+    std::optional<WorkerPool> pool;
     ReadAhead ahead(*file, text);
     const auto takeApart = [&](Window& out) {
-        takeWindow(ahead.window(), series, decimalSeparator, pieces, pool, shared, ahead, out);
+        takeWindow(ahead.window(), series, decimalSeparator, pieces, *pool, shared, ahead, out);
     };
-    takeApart(windows[0]);
+    {
+        // The threads start and take the first window apart while the sink makes its columns,
+        // which a file of many columns takes long for. A small file needs no more threads than
+        // its pieces.
+        std::future<void> first = std::async(std::launch::async, [&] {
+            const std::size_t firstPieces =
+                pieceStarts(text, pieceSize(pieces.pieceBytes, text.size(), pieces.threads))
+                    .size() -
+                1;
+            pool.emplace(poolThreads(pieces.threads, firstPieces, file->atEnd()));
+            takeApart(windows[0]);
+        });
+        sink.begin(static_cast<std::size_t>(series));
+        first.get();
+    }
     reserveColumns(sink, windows[0], file->fileSize());
-    LineColumns joined;
     return appendAhead(
         [&](int slot) {
             takeApart(windows[slot]);
-            return !windows[slot].pieces().empty();
+            // Past the last window the threads go, beside the appends still to come.
+            const bool more = !windows[slot].pieces().empty();
+            if (!more)
+                pool.reset();
+            return more;
         },
-        [&](int slot) { appendWindow(sink, windows[slot], joined); }, progress, shared,
+        [&](int slot) { appendInOrder(sink, windows[slot].runs()); }, progress, shared,
         file->fileSize());
 }
 
@@ -158,8 +189,6 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
 
 void loadChart(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
                const LoadPieces& pieces, LoadProgress* progress) {
-    // What the sink held goes before the file is even opened, so a failed load leaves it empty.
-    sink.clear();
     bool finished = false;
     try {
         finished = loadColumns(sink, fileName, decimalSeparator, pieces, progress);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -57,16 +58,36 @@ void parallelFor(std::size_t count, unsigned threads,
     rethrowFirst(errors);
 }
 
-// One call's work. Every helper takes part in every job, so that the job, which lives on the
-// caller's stack, is known to be left by all of them once `left` reaches their number.
+// One call's work, shared by the caller and the helpers that take part: a helper that wakes only
+// once the work is done finds no index left, and the job stays until it lets go of it.
 struct WorkerPool::Job {
     const std::function<void(std::size_t)>* work;
     std::size_t count;
     std::vector<std::exception_ptr> errors;
     // Apart from the fields the helpers only read, as every helper takes indices from it.
     alignas(128) std::atomic<std::size_t> next{0};
-    alignas(128) std::size_t left = 0;
+    // Indices done, counted under the pool's mutex by each thread once it finds none left.
+    alignas(128) std::size_t done = 0;
 };
+
+namespace {
+
+// runIndices, returning how many it ran.
+std::size_t runCounted(std::atomic<std::size_t>& next, std::size_t count,
+                       const std::function<void(std::size_t)>& work,
+                       std::vector<std::exception_ptr>& errors) {
+    std::size_t ran = 0;
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count; ++ran) {
+        try {
+            work(i);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    }
+    return ran;
+}
+
+}  // namespace
 
 WorkerPool::WorkerPool(unsigned threads) {
     const unsigned helpers = threadsFor(threads) - 1;
@@ -90,7 +111,7 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::serve() {
     for (std::uint64_t seen = 0;;) {
-        Job* job = nullptr;
+        std::shared_ptr<Job> job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
@@ -99,11 +120,17 @@ void WorkerPool::serve() {
             seen = generation_;
             job = job_;
         }
-        runIndices(job->next, job->count, *job->work, job->errors);
+        // Done before this helper woke.
+        if (!job)
+            continue;
+        const std::size_t ran = runCounted(job->next, job->count, *job->work, job->errors);
+        if (ran == 0)
+            continue;
         bool last = false;
         {
             const std::lock_guard lock(mutex_);
-            last = ++job->left == helpers_.size();
+            job->done += ran;
+            last = job->done == job->count;
         }
         if (last)
             finished_.notify_all();
@@ -115,23 +142,31 @@ void parallelFor(std::size_t count, WorkerPool& pool,
     if (count == 0)
         return;
     const std::lock_guard calling(pool.calling_);
-    WorkerPool::Job job{&work, count, std::vector<std::exception_ptr>(count)};
     // Work for one thread alone wakes nobody.
-    if (count > 1 && !pool.helpers_.empty()) {
-        {
-            const std::lock_guard lock(pool.mutex_);
-            pool.job_ = &job;
-            ++pool.generation_;
-        }
-        pool.wake_.notify_all();
-        runIndices(job.next, count, work, job.errors);
-        std::unique_lock lock(pool.mutex_);
-        pool.finished_.wait(lock, [&] { return job.left == pool.helpers_.size(); });
-        pool.job_ = nullptr;
-    } else {
-        runIndices(job.next, count, work, job.errors);
+    if (count == 1 || pool.helpers_.empty()) {
+        std::vector<std::exception_ptr> errors(count);
+        std::atomic<std::size_t> next{0};
+        runIndices(next, count, work, errors);
+        rethrowFirst(errors);
+        return;
     }
-    rethrowFirst(job.errors);
+    const auto job =
+        std::make_shared<WorkerPool::Job>(&work, count, std::vector<std::exception_ptr>(count));
+    {
+        const std::lock_guard lock(pool.mutex_);
+        pool.job_ = job;
+        ++pool.generation_;
+    }
+    pool.wake_.notify_all();
+    const std::size_t ran = runCounted(job->next, count, work, job->errors);
+    {
+        // Once every index is done, not every helper: one still asleep has nothing left to do.
+        std::unique_lock lock(pool.mutex_);
+        job->done += ran;
+        pool.finished_.wait(lock, [&] { return job->done == count; });
+        pool.job_ = nullptr;
+    }
+    rethrowFirst(job->errors);
 }
 
 }  // namespace chartfile

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,7 +34,7 @@ class WorkerPool {
 
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
-    Job* job_ = nullptr;
+    std::shared_ptr<Job> job_;
     std::uint64_t generation_ = 0;
     bool stopping_ = false;
     // One call at a time: the calls of one pool may come from more than one thread.

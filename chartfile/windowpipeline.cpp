@@ -125,11 +125,14 @@ bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& sh
 
 bool openAhead(const std::string& fileName, std::size_t windowBytes,
                std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
-               TakingApart& shared, std::size_t longestFirstLine, std::size_t firstWindowBytes) {
+               TakingApart& shared, std::size_t longestFirstLine, std::size_t firstWindowBytes,
+               const std::function<void()>& meanwhile) {
     std::future<void> opening = std::async(std::launch::async, [&] {
         file.emplace(fileName, windowBytes, shared.stop.get_token(), firstWindowBytes);
         first = file->next(longestFirstLine);
     });
+    if (meanwhile)
+        meanwhile();
     // Nothing is read yet, of the size the file's name has now.
     std::error_code noSize;
     const std::uintmax_t named = std::filesystem::file_size(fileName, noSize);

@@ -84,12 +84,14 @@ bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& sh
 // `longestFirstLine` bytes) beside the progress, so that the wait for another program's lock and
 // a long first line leave the window drawn and can be stopped; the progress hears of the size
 // the file's name has now. False once the progress asked to stop. The first window holds about
-// `firstWindowBytes` at most, as TextWindows says.
+// `firstWindowBytes` at most, as TextWindows says. `meanwhile`, where given, runs on the calling
+// thread while the file opens, before the progress hears of anything.
 bool openAhead(const std::string& fileName, std::size_t windowBytes,
                std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
                TakingApart& shared,
                std::size_t longestFirstLine = std::numeric_limits<std::size_t>::max(),
-               std::size_t firstWindowBytes = std::numeric_limits<std::size_t>::max());
+               std::size_t firstWindowBytes = std::numeric_limits<std::size_t>::max(),
+               const std::function<void()>& meanwhile = {});
 
 // Appends window after window in file order. Window slot 0 holds the first, taken apart already;
 // readNext(slot) reads the next window into a slot and takes it apart, and says whether it held

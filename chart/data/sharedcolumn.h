@@ -79,5 +79,7 @@ class SharedColumn {
     SharedColumn() = default;
     double* values_ = nullptr;
     std::size_t size_ = 0, capacity_ = 0;
-    std::atomic<std::size_t> refs_ = 0;
+    // Apart from the values' place, which every store reads while many take their references
+    // side by side.
+    alignas(128) std::atomic<std::size_t> refs_ = 0;
 };

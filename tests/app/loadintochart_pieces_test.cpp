@@ -144,6 +144,18 @@ std::vector<File> files() {
     std::string shortLine = big;
     shortLine.insert(lineOffset(big, 590), "7 1 2 \r\n");
     const std::size_t boundary = firstLineStartFrom(big, kPiece);
+    // Lines of many thousand bytes, each a piece of its own or a few to a piece, joined before
+    // they are appended, for series enough that they take their points side by side.
+    const std::string veryWide = manyLines(40, 1300);
+    const std::size_t middle = lineOffset(veryWide, 23);
+    const auto valueOf = [&](int line, int column) {
+        std::size_t at = lineOffset(veryWide, line);
+        for (int c = 0; c < column; ++c)
+            at = veryWide.find(' ', at) + 1;
+        return at;
+    };
+    std::string veryWideShortLine = veryWide;
+    veryWideShortLine.erase(valueOf(31, 900), lineOffset(veryWide, 32) - 2 - valueOf(31, 900));
     return {
         {"StartupFile", startupText(), false},
         {"BigFile", big, false},
@@ -168,6 +180,15 @@ std::vector<File> files() {
         {"NulFirst", std::string(1, '\0') + big, true},
         {"LastLineWithoutLineEnd", big + "5 1 2 3 ", false},
         {"EmptyFile", "", true},
+        {"VeryWideLines", veryWide, false},
+        {"VeryWideLinesLfOnly", manyLines(40, 1300, "\n"), false},
+        {"VeryWideLinesCrOnly", manyLines(40, 1300, "\r"), false},
+        {"VeryWideBadValueMidLine", withValueAt(veryWide, valueOf(23, 700), "7.5.1"), true},
+        {"VeryWideBadXMidFile", withValueAt(veryWide, middle, "x"), true},
+        {"VeryWideOverflowLastValue", withValueAt(veryWide, valueOf(36, 1300), "-1e999"), true},
+        {"VeryWideShortLine", veryWideShortLine, true},
+        {"VeryWideLastLineWithoutLineEnd",
+         veryWide + veryWide.substr(0, lineOffset(veryWide, 1) - 2), false},
     };
 }
 

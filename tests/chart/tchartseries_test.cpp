@@ -310,3 +310,53 @@ TEST(SeriesSettings, ASeriesWithoutPointsIsSmall) {
     s.AddXY(3, 4);
     EXPECT_EQ(s.XValues().MinValue(), 3);
 }
+
+// A small reserve of a series that then takes its points from a shared column puts their Y behind
+// the series' body: whether the points stay within that room, fill it, outgrow it, come one by one
+// or after a Clear, the series holds what AddXYs with the same values would give.
+TEST(SeriesSettings, ASmallReserveHoldsWhatTheSeriesTakesFromASharedColumn) {
+    const struct {
+        const char* name;
+        std::size_t reserved;
+        std::vector<std::size_t> takes;  // lines per append of the column
+        bool clearFirst;
+    } rows[] = {
+        {"within the room", 8, {3, 2}, false},
+        {"filling the room", 5, {5}, false},
+        {"outgrowing the room", 4, {3, 3, 9}, false},
+        {"one line at a time", 6, {1, 1, 1, 1, 1, 1, 1}, false},
+        {"after a Clear", 5, {4, 4}, true},
+        {"past the small size", 31, {20, 20}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QObject owner;
+        TLineSeries shared(&owner), plain(&owner);
+        shared.reserve(row.reserved);
+        if (row.clearFirst) {
+            shared.AddXY(-1, -1);
+            shared.Clear();
+        }
+        const SharedColumn::Ref column = SharedColumn::make();
+        double next = 0;
+        for (std::size_t n : row.takes) {
+            std::vector<double> xs, ys;
+            for (std::size_t i = 0; i < n; ++i, ++next) {
+                xs.push_back(next);
+                ys.push_back(100 - 3 * next);
+            }
+            const SharedColumn::Appended lines = column->append(xs);
+            shared.AddSharedXYs(column, lines, ys, 255);
+            plain.AddXYs(xs, ys, 255);
+        }
+        const std::vector<Point> got = pointsOf(shared), want = pointsOf(plain);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].x, want[i].x) << i;
+            EXPECT_EQ(got[i].y, want[i].y) << i;
+        }
+        EXPECT_EQ(shared.YValues().MinValue(), plain.YValues().MinValue());
+        EXPECT_EQ(shared.YValues().MaxValue(), plain.YValues().MaxValue());
+        EXPECT_EQ(shared.ValueColor(got.size() - 1), 255);
+    }
+}
