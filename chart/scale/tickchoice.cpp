@@ -52,6 +52,7 @@ struct Candidate {
     int exponent = 0;
     std::int64_t first = 0, count = 0;  // ticks first..first+count-1 times the step
     double bound = 0;                   // the score with density and legibility at best
+    long double step = 0;               // stepOf(nice, exponent)
 };
 
 // The extents of labels, each measured once, known by the unit and decimals that write them: a
@@ -163,7 +164,7 @@ class Search {
     }
 
     double pixelsPerStep(const Candidate& c) const {
-        return static_cast<double>(pixels_ * stepOf(c.nice, c.exponent) / span_);
+        return static_cast<double>(pixels_ * c.step / span_);
     }
 
     long double stepOf(int nice, int exponent) const {
@@ -171,9 +172,8 @@ class Search {
     }
 
     // The tick k x step as the double nearest to its decimal value.
-    static double tickValue(int nice, int exponent, std::int64_t k) {
-        const int unitExp = exponent + kNice[nice].shift;
-        const long double unit = power10(std::abs(unitExp));
+    // `unit` is 10^|unitExp|, unitExp the exponent of the step's unit (q = num x 10^shift).
+    static double tickValue(int nice, int unitExp, long double unit, std::int64_t k) {
         const long double n = static_cast<long double>(k) * kNice[nice].num;
         return static_cast<double>(unitExp < 0 ? n / unit : n * unit);
     }
@@ -186,13 +186,16 @@ class Search {
         const auto s = static_cast<double>(step);
         auto first = static_cast<std::int64_t>(std::ceil(min_ / s));
         auto last = static_cast<std::int64_t>(std::floor(max_ / s));
-        while (tickValue(nice, exponent, first - 1) >= min_)
+        const int unitExp = exponent + kNice[nice].shift;
+        const long double unit = power10(std::abs(unitExp));
+        const auto value = [&](std::int64_t k) { return tickValue(nice, unitExp, unit, k); };
+        while (value(first - 1) >= min_)
             --first;
-        while (tickValue(nice, exponent, first) < min_)
+        while (value(first) < min_)
             ++first;
-        while (tickValue(nice, exponent, last + 1) <= max_)
+        while (value(last + 1) <= max_)
             ++last;
-        while (tickValue(nice, exponent, last) > max_)
+        while (value(last) > max_)
             --last;
         return {first, last};
     }
@@ -218,7 +221,7 @@ class Search {
                 const auto [first, last] = tickIndices(i, e, step);
                 if (last < first)
                     break;
-                Candidate c{i, e, first, last - first + 1, 0};
+                Candidate c{i, e, first, last - first + 1, 0, step};
                 c.bound = kTickSimplicity * simplicity(c, true) + kTickCoverage * coverage(c) +
                           kTickDensity + kTickLegibility;
                 out.push_back(c);
@@ -234,7 +237,7 @@ class Search {
 
     // How close the outer ticks come to the axis' ends, each gap as a share of the range.
     double coverage(const Candidate& c) const {
-        const long double step = stepOf(c.nice, c.exponent);
+        const long double step = c.step;
         const auto low = static_cast<double>((c.first * step - min_) / span_);
         const auto high = static_cast<double>((max_ - (c.first + c.count - 1) * step) / span_);
         return 1 - 0.5 * (low * low + high * high) / 0.01;
@@ -245,9 +248,11 @@ class Search {
         const int unitExp = c.exponent + q.shift;
         unitsOf(c);
         TickChoice t;
-        t.step = static_cast<double>(stepOf(c.nice, c.exponent));
+        t.step = static_cast<double>(c.step);
+        const long double unit = power10(std::abs(unitExp));
+        t.values.reserve(static_cast<std::size_t>(c.count));
         for (std::int64_t k = c.first; k < c.first + c.count; ++k)
-            t.values.push_back(tickValue(c.nice, c.exponent, k));
+            t.values.push_back(tickValue(c.nice, unitExp, unit, k));
         t.labels = labelTicks(units_, unitExp, sep_);
         return t;
     }

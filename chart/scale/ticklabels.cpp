@@ -19,9 +19,10 @@ std::uint64_t magnitude(std::int64_t n) {
 
 int digitCount(std::uint64_t n) {
     int d = 1;
-    while (n >= 10) {
-        n /= 10;
+    for (std::uint64_t power = 10; n >= power; power *= 10) {
         ++d;
+        if (power > UINT64_MAX / 10)
+            break;  // 20 digits
     }
     return d;
 }
@@ -194,6 +195,7 @@ TickLabels labelTicks(std::vector<std::int64_t> units, int exponent, char decima
     std::vector<std::int64_t> shown;
     const LabelForm form = labelForm(units, exponent, shown);
     TickLabels out;
+    out.texts.reserve(shown.size());
     for (std::int64_t n : shown)
         out.texts.push_back(labelText(n, form.decimals, decimalSeparator));
     if (form.factor)
