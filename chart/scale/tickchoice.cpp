@@ -119,7 +119,10 @@ class Search {
           span_(static_cast<long double>(max) - min),
           pixels_(pixels),
           extent_(extent, sep),
-          sep_(sep) {}
+          sep_(sep) {
+        units_.reserve(static_cast<std::size_t>(kMaxTicks) + 1);
+        shown_.reserve(units_.capacity());
+    }
 
     TickChoice run() {
         std::vector<Candidate> all = candidates();
@@ -253,7 +256,7 @@ class Search {
         t.values.reserve(static_cast<std::size_t>(c.count));
         for (std::int64_t k = c.first; k < c.first + c.count; ++k)
             t.values.push_back(tickValue(c.nice, unitExp, unit, k));
-        t.labels = labelTicks(units_, unitExp, sep_);
+        t.labels = labelTicks(std::span<const std::int64_t>(units_), unitExp, sep_);
         return t;
     }
 

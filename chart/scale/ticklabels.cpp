@@ -27,11 +27,9 @@ int digitCount(std::uint64_t n) {
     return d;
 }
 
+// Units ascend: the largest magnitude is at one end or the other.
 std::uint64_t largest(std::span<const std::int64_t> units) {
-    std::uint64_t m = 0;
-    for (std::int64_t n : units)
-        m = std::max(m, magnitude(n));
-    return m;
+    return std::max(magnitude(units.front()), magnitude(units.back()));
 }
 
 template <typename Int>
@@ -68,8 +66,8 @@ std::size_t shortFixedText(std::int64_t n, int decimals, char sep, char* out) {
     if (n < 0)
         out[at++] = '-';
     if (decimals <= 0) {
-        std::copy(digits, digits + count, out + at);
-        at += count;
+        for (std::size_t i = 0; i < count; ++i)
+            out[at++] = digits[i];
         if (decimals < 0 && n != 0) {
             std::fill_n(out + at, -decimals, '0');
             at += static_cast<std::size_t>(-decimals);
@@ -80,15 +78,15 @@ std::size_t shortFixedText(std::int64_t n, int decimals, char sep, char* out) {
     const std::size_t whole = count > d ? count - d : 0;
     if (whole == 0)
         out[at++] = '0';
-    std::copy(digits, digits + whole, out + at);
-    at += whole;
+    for (std::size_t i = 0; i < whole; ++i)
+        out[at++] = digits[i];
     out[at++] = sep;
     // Zeros after the separator where n has fewer digits than decimals.
-    const std::size_t zeros = count < d ? d - count : 0;
-    std::fill_n(out + at, zeros, '0');
-    at += zeros;
-    std::copy(digits + whole, digits + count, out + at);
-    return at + count - whole;
+    for (std::size_t i = count; i < d; ++i)
+        out[at++] = '0';
+    for (std::size_t i = whole; i < count; ++i)
+        out[at++] = digits[i];
+    return at;
 }
 
 // The length of fixedText(n, decimals), without writing it.
@@ -101,11 +99,11 @@ std::size_t fixedLength(std::int64_t n, int decimals) {
     return length + (n < 0 ? 1 : 0);
 }
 
-// Whether every label of units with `decimals` decimals is short enough.
+// Whether every label of units with `decimals` decimals is short enough. A label is no shorter
+// than one of a smaller magnitude and the same sign, and units ascend: the longest is at an end.
 bool labelsFit(std::span<const std::int64_t> units, int decimals) {
-    return std::all_of(units.begin(), units.end(), [&](std::int64_t n) {
-        return fixedLength(n, decimals) <= kMaxLabelLength;
-    });
+    return fixedLength(units.front(), decimals) <= kMaxLabelLength &&
+           fixedLength(units.back(), decimals) <= kMaxLabelLength;
 }
 
 // Labels with at most a factor: plain where the values allow, else scaled to one leading digit.
@@ -192,6 +190,10 @@ std::string labelText(std::int64_t unit, int decimals, char decimalSeparator) {
 }
 
 TickLabels labelTicks(std::vector<std::int64_t> units, int exponent, char decimalSeparator) {
+    return labelTicks(std::span<const std::int64_t>(units), exponent, decimalSeparator);
+}
+
+TickLabels labelTicks(std::span<const std::int64_t> units, int exponent, char decimalSeparator) {
     std::vector<std::int64_t> shown;
     const LabelForm form = labelForm(units, exponent, shown);
     TickLabels out;

@@ -23,6 +23,7 @@ struct TickLabels {
 constexpr std::size_t kMaxLabelLength = 8;
 
 TickLabels labelTicks(std::vector<std::int64_t> units, int exponent, char decimalSeparator);
+TickLabels labelTicks(std::span<const std::int64_t> units, int exponent, char decimalSeparator);
 
 // How labelTicks writes the labels, for a search that weighs many candidates and writes only
 // the labels it has not measured yet: label i is labelText(units[i], decimals), where units are
