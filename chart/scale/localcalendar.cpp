@@ -37,11 +37,13 @@ std::int64_t instantOfWallBy(std::int64_t wall, OffsetAt&& offsetAt) {
     const std::int64_t before = offsetAt(wall - kDayMs);
     const std::int64_t after = offsetAt(wall + kDayMs);
     const std::int64_t early = wall - before, late = wall - after;
-    const bool earlyHolds = offsetAt(early) == before;
+    // The earlier offset's reading stands unless the later one's holds too; whether the earlier
+    // holds matters only then, so most days ask the zone twice, and neighbouring days share those.
     const bool lateHolds = before != after && offsetAt(late) == after;
-    if (earlyHolds && lateHolds)
-        return early < late ? early : late;
-    return lateHolds ? late : early;
+    if (!lateHolds)
+        return early;
+    const bool earlyHolds = offsetAt(early) == before;
+    return earlyHolds && early < late ? early : late;
 }
 
 }  // namespace
@@ -102,7 +104,7 @@ std::int64_t instantOfWall(std::int64_t wall) {
     return instantOfWallBy(wall, [](std::int64_t instant) { return utcOffsetMs(instant); });
 }
 
-LocalZone::LocalZone() : known_(128) {}
+LocalZone::LocalZone() : known_(64) {}
 
 std::int64_t LocalZone::utcOffsetMs(std::int64_t instantMs) {
     const std::int64_t second = floorDiv(instantMs, 1000);

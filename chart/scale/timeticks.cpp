@@ -72,8 +72,8 @@ class FixedTicks {
   public:
     FixedTicks(std::int64_t length, LocalZone& zone) : length_(length), zone_(zone) {}
 
-    std::vector<Tick> between(std::int64_t lo, std::int64_t hi) const {
-        std::vector<Tick> out;
+    void between(std::int64_t lo, std::int64_t hi, std::vector<Tick>& out) const {
+        out.clear();
         std::int64_t offset = 0;
         std::int64_t t = next(lo - 1, zone_.utcOffsetMs(lo), offset);
         while (t <= hi && out.size() <= kMaxTicks) {
@@ -82,7 +82,6 @@ class FixedTicks {
             const std::int64_t at = zone_.utcOffsetMs(u);
             t = at == offset ? u : next(t, offset, offset);
         }
-        return out;
     }
 
   private:
@@ -115,8 +114,9 @@ class FixedTicks {
 
 // Ticks at local midnights: of every day or every other one (counted from 1970-01-01), of Mondays,
 // of the first of every month, or of every third or sixth one from January, or of January 1.
-std::vector<Tick> calendarTicks(const Step& s, std::int64_t lo, std::int64_t hi, LocalZone& zone) {
-    std::vector<Tick> out;
+void calendarTicks(const Step& s, std::int64_t lo, std::int64_t hi, LocalZone& zone,
+                   std::vector<Tick>& out) {
+    out.clear();
     const LocalTime start = zone.localTimeAt(lo);
     const auto push = [&](int year, int month, int day) {
         const std::int64_t t = zone.instantOfWall(daysFromCivil(year, month, day) * kDayMs);
@@ -155,13 +155,15 @@ std::vector<Tick> calendarTicks(const Step& s, std::int64_t lo, std::int64_t hi,
             break;
         }
     }
-    return out;
 }
 
-std::vector<Tick> ticksOf(const Step& s, std::int64_t lo, std::int64_t hi, LocalZone& zone) {
+// The ticks of a step into `out`, whose storage a search reuses from one step to the next.
+void ticksOf(const Step& s, std::int64_t lo, std::int64_t hi, LocalZone& zone,
+             std::vector<Tick>& out) {
     if (s.unit <= Unit::Hour)
-        return FixedTicks(static_cast<std::int64_t>(lengthMs(s)), zone).between(lo, hi);
-    return calendarTicks(s, lo, hi, zone);
+        FixedTicks(static_cast<std::int64_t>(lengthMs(s)), zone).between(lo, hi, out);
+    else
+        calendarTicks(s, lo, hi, zone, out);
 }
 
 void appendDigits(std::string& out, int value, int width) {
@@ -331,10 +333,13 @@ class Search {
     }
 
     void consider(const Step& s, TickScore& best, TickChoice& chosen) const {
-        const std::vector<Tick> ticks = ticksOf(s, lo_, hi_, zone_);
+        std::vector<Tick>& ticks = ticks_;
+        ticksOf(s, lo_, hi_, zone_, ticks);
         if (ticks.empty())
             return;
         TickChoice t;
+        t.values.reserve(ticks.size());
+        t.labels.texts.reserve(ticks.size());
         t.step = lengthMs(s) / 1000;
         const LocalTime* previous = nullptr;
         for (const Tick& k : ticks) {
@@ -395,6 +400,7 @@ class Search {
     double min_, max_, span_, pixels_;
     MeasuredExtent extent_;
     mutable LocalZone zone_;
+    mutable std::vector<Tick> ticks_;
     std::int64_t lo_ = 0, hi_ = 0;
 };
 
