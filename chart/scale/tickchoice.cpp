@@ -86,8 +86,8 @@ class LabelExtents {
     };
 
     static std::size_t slotOf(std::int64_t unit, int decimals, std::size_t mask) {
-        const std::uint64_t key =
-            static_cast<std::uint64_t>(unit) * 0x9E3779B97F4A7C15ull + static_cast<unsigned>(decimals);
+        const std::uint64_t key = static_cast<std::uint64_t>(unit) * 0x9E3779B97F4A7C15ull +
+                                  static_cast<unsigned>(decimals);
         return static_cast<std::size_t>((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull >> 40) & mask;
     }
 
@@ -130,7 +130,7 @@ class Search {
                   [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
         TickScore best;
         std::optional<Candidate> chosen;
-        std::vector<Candidate> crowded;  // steps narrower than the narrowest label
+        std::vector<Candidate> crowded;             // steps narrower than the narrowest label
         const double narrowest = extent_.of(0, 0);  // "0"
         for (const Candidate& c : all) {
             if (best.rank == 0 && c.bound <= best.value)
@@ -256,7 +256,8 @@ class Search {
         t.values.reserve(static_cast<std::size_t>(c.count));
         for (std::int64_t k = c.first; k < c.first + c.count; ++k)
             t.values.push_back(tickValue(c.nice, unitExp, unit, k));
-        t.labels = labelTicks(std::span<const std::int64_t>(units_), unitExp, sep_);
+        const LabelForm form = labelForm(units_, unitExp, shown_);
+        t.labels = labelsOf(form, shown_, sep_);
         return t;
     }
 

@@ -196,6 +196,11 @@ TickLabels labelTicks(std::vector<std::int64_t> units, int exponent, char decima
 TickLabels labelTicks(std::span<const std::int64_t> units, int exponent, char decimalSeparator) {
     std::vector<std::int64_t> shown;
     const LabelForm form = labelForm(units, exponent, shown);
+    return labelsOf(form, shown, decimalSeparator);
+}
+
+TickLabels labelsOf(const LabelForm& form, std::span<const std::int64_t> shown,
+                    char decimalSeparator) {
     TickLabels out;
     out.texts.reserve(shown.size());
     for (std::int64_t n : shown)

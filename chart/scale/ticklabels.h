@@ -39,6 +39,10 @@ struct LabelForm {
 LabelForm labelForm(std::span<const std::int64_t> ticks, int exponent,
                     std::vector<std::int64_t>& units);
 
+// The labels, factor and offset of that form, `shown` the units labelForm gave.
+TickLabels labelsOf(const LabelForm& form, std::span<const std::int64_t> shown,
+                    char decimalSeparator);
+
 // A unit's label with `decimals` decimals (negative: that many zeros after a unit other than 0).
 std::string labelText(std::int64_t unit, int decimals, char decimalSeparator);
 

@@ -24,21 +24,22 @@ double advancesOf(const QFontMetricsF& metrics, const QString& label) {
 // lacks included), for every label character and for labels made of them and of others.
 TEST(LabelWidths, AreTheSumsOfTheMetricsAdvances) {
     const QString labels[] = {
-        QStringLiteral("0"),     QStringLiteral("-1.25"),  QStringLiteral("+1,5E2"),
-        QStringLiteral("14:05"), QStringLiteral("Dec 26"), QStringLiteral("30.250"),
+        QStringLiteral("0"),     QStringLiteral("-1.25"),   QStringLiteral("+1,5E2"),
+        QStringLiteral("14:05"), QStringLiteral("Dec 26"),  QStringLiteral("30.250"),
         QStringLiteral("2027"),  QStringLiteral("-0.0004"), QStringLiteral("1 234 567,89"),
     };
     for (const char* family : {"Arial", "DejaVu Sans", "Courier", "No Such Family"}) {
         for (int height : {-7, -11, 13, -16, 24}) {
-            for (TFontStyle style : {TFontStyle::fsNone, TFontStyle::fsBold, TFontStyle::fsItalic}) {
+            for (TFontStyle style :
+                 {TFontStyle::fsNone, TFontStyle::fsBold, TFontStyle::fsItalic}) {
                 const TChartFont font{.Name = QString::fromLatin1(family),
                                       .Height = height,
                                       .Color = clWhite,
                                       .Style = style};
                 const QFontMetricsF metrics(toQFont(font));
                 const LabelWidths widths(toQFont(font));
-                SCOPED_TRACE(testing::Message() << family << " " << height << " "
-                                                << static_cast<int>(style));
+                SCOPED_TRACE(testing::Message()
+                             << family << " " << height << " " << static_cast<int>(style));
                 for (const char* c = LabelWidths::kLabelCharacters; *c; ++c) {
                     const QString one{QLatin1Char(*c)};
                     EXPECT_EQ(widths.width(one), metrics.horizontalAdvance(one[0])) << *c;

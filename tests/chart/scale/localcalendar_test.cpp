@@ -74,9 +74,9 @@ std::int64_t instantAskingEveryOffset(std::int64_t wall) {
 // night: the instants, offsets and local times a search's LocalZone gives are the zone's own,
 // and each reading's instant is the one the first definition gave.
 TEST(LocalCalendar, LocalZoneAnswersAsTheZone) {
-    for (const char* name : {"America/Sao_Paulo", "America/Havana", "America/Santiago",
-                             "Asia/Beirut", "Australia/Lord_Howe", "Pacific/Apia",
-                             "Europe/Berlin", "America/St_Johns", "UTC"}) {
+    for (const char* name :
+         {"America/Sao_Paulo", "America/Havana", "America/Santiago", "Asia/Beirut",
+          "Australia/Lord_Howe", "Pacific/Apia", "Europe/Berlin", "America/St_Johns", "UTC"}) {
         const ScopedTimeZone zone(name);
         LocalZone known;
         const std::int64_t from = wallMs(LocalTime{2010, 1, 1});
@@ -88,7 +88,8 @@ TEST(LocalCalendar, LocalZoneAnswersAsTheZone) {
             // A millisecond before a whole second reads the second before it.
             for (std::int64_t at : {wall, wall - 1, wall + 999}) {
                 ASSERT_EQ(known.utcOffsetMs(at), utcOffsetMs(at)) << name << " " << at;
-                ASSERT_EQ(wallMs(known.localTimeAt(at)), wallMs(localTimeAt(at))) << name << " " << at;
+                ASSERT_EQ(wallMs(known.localTimeAt(at)), wallMs(localTimeAt(at)))
+                    << name << " " << at;
             }
         }
     }

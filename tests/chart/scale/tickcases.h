@@ -75,8 +75,7 @@ inline std::string line(const View& v, const TickChoice& c) {
     out += v.kind;
     out += '\t' + v.zone + '\t' + numberText(v.min) + '\t' + numberText(v.max) + '\t' +
            numberText(v.pixels) + '\t' + static_cast<char>('0' + v.font) + '\t' + v.separator +
-           '\t' +
-           numberText(c.step) + '\t';
+           '\t' + numberText(c.step) + '\t';
     for (std::size_t i = 0; i < c.values.size(); ++i)
         out += (i ? " " : "") + numberText(c.values[i]);
     out += '\t';

@@ -46,15 +46,40 @@ void numberViews(Views& v) {
     // Ends that the searches treat apart: lone spans, subnormals, the whole range of doubles,
     // offsets and factors, zero inside or at an end, negative ranges.
     const double edges[][2] = {
-        {0, 1},          {0, 300},        {-1, 1},          {-0.5, 0.5},
-        {0, 0},          {7, 7},          {1e9, 1e9 + 300}, {150 - 4e-10, 150 + 4e-10},
-        {-1e300, 1e300}, {-DBL_MAX, DBL_MAX}, {0, DBL_MAX}, {-DBL_MAX, -DBL_MAX / 3},
-        {1e-310, 2e-310}, {5e-324, 1e-322}, {-1e-5, 1e-5}, {123456789, 123456789.5},
-        {-987654321.123, -987654321}, {1e15, 1e15 + 1}, {1e16, 1e16 + 64},
-        {9007199254740992, 9007199254741092}, {-3e-7, 8e-7}, {0.1, 0.3}, {999999, 1000001},
-        {-1.0000001, 1.0000001}, {0, 999999}, {-1.0999999999999, 1.0999999999999},
-        {1, 1 + 1e-15}, {-2.5e-3, -2.4e-3}, {42, 42 + 3e-14}, {1e20, 1.0000000001e20},
-        {-7e12, 3e13}, {0.000123, 0.000987}, {-1e-100, 1e-100}, {6.02e23, 6.03e23},
+        {0, 1},
+        {0, 300},
+        {-1, 1},
+        {-0.5, 0.5},
+        {0, 0},
+        {7, 7},
+        {1e9, 1e9 + 300},
+        {150 - 4e-10, 150 + 4e-10},
+        {-1e300, 1e300},
+        {-DBL_MAX, DBL_MAX},
+        {0, DBL_MAX},
+        {-DBL_MAX, -DBL_MAX / 3},
+        {1e-310, 2e-310},
+        {5e-324, 1e-322},
+        {-1e-5, 1e-5},
+        {123456789, 123456789.5},
+        {-987654321.123, -987654321},
+        {1e15, 1e15 + 1},
+        {1e16, 1e16 + 64},
+        {9007199254740992, 9007199254741092},
+        {-3e-7, 8e-7},
+        {0.1, 0.3},
+        {999999, 1000001},
+        {-1.0000001, 1.0000001},
+        {0, 999999},
+        {-1.0999999999999, 1.0999999999999},
+        {1, 1 + 1e-15},
+        {-2.5e-3, -2.4e-3},
+        {42, 42 + 3e-14},
+        {1e20, 1.0000000001e20},
+        {-7e12, 3e13},
+        {0.000123, 0.000987},
+        {-1e-100, 1e-100},
+        {6.02e23, 6.03e23},
     };
     for (const auto& e : edges) {
         for (int i = 0; i < 4; ++i)
@@ -87,13 +112,19 @@ void numberViews(Views& v) {
 }
 
 void timeViews(Views& v) {
-    const char* zones[] = {"UTC",           "Europe/Berlin",     "America/New_York",
-                           "Australia/Lord_Howe", "Asia/Kolkata", "America/St_Johns",
-                           "Pacific/Apia",  "Pacific/Chatham",   "America/Sao_Paulo",
+    const char* zones[] = {"UTC",
+                           "Europe/Berlin",
+                           "America/New_York",
+                           "Australia/Lord_Howe",
+                           "Asia/Kolkata",
+                           "America/St_Johns",
+                           "Pacific/Apia",
+                           "Pacific/Chatham",
+                           "America/Sao_Paulo",
                            "Europe/London"};
     // Near changes of clocks: Berlin and New York in 2026, Lord Howe's half hour, Apia's day
     // left out at the end of 2011, and the years around 1970 and 2000.
-    const double near[] = {1774746000, 1792890000, 1772953200, 1793512800, 1775313000,
+    const double near[] = {1774746000, 1792890000, 1772953200, 1793512800,   1775313000,
                            1325239200, 0,          951782399,  1798207530.25};
     const double kEarliest = -62135596800.0 + 3 * 86400, kLatest = 253402300800.0 - 3 * 86400;
     for (const char* zone : zones) {
