@@ -34,17 +34,38 @@ long double power10BySquaring(unsigned n) {
     return result;
 }
 
-// The powers a search asks for, from a table of the same values: a search asks for hundreds.
+// 10^e and 10^-e as 1 / 10^e, for |e| below kTabled.
+constexpr unsigned kTabled = 700;
+struct Powers {
+    std::array<long double, kTabled> up, down;
+};
+
+// The powers a search asks for, from tables of the same values: a search asks for hundreds, and
+// a long double's division costs as much as a dozen other steps.
 long double power10(int e) {
-    static const auto kTable = [] {
-        std::array<long double, 700> t{};
-        for (unsigned n = 0; n < t.size(); ++n)
-            t[n] = power10BySquaring(n);
-        return t;
+    static const Powers kPowers = [] {
+        Powers p{};
+        for (unsigned n = 0; n < kTabled; ++n) {
+            p.up[n] = power10BySquaring(n);
+            p.down[n] = 1 / p.up[n];
+        }
+        return p;
     }();
     const unsigned n = e < 0 ? 0u - static_cast<unsigned>(e) : static_cast<unsigned>(e);
-    const long double result = n < kTable.size() ? kTable[n] : power10BySquaring(n);
-    return e < 0 ? 1 / result : result;
+    if (n >= kTabled)
+        return e < 0 ? 1 / power10BySquaring(n) : power10BySquaring(n);
+    return e < 0 ? kPowers.down[n] : kPowers.up[n];
+}
+
+// std::floor and a cast, without the x87 rounding-mode switches they cost on a long double:
+// from a double's guess, stepped to the exact floor. |x| well inside an int.
+int floorToInt(long double x) {
+    int n = static_cast<int>(static_cast<double>(x));
+    while (static_cast<long double>(n) > x)
+        --n;
+    while (static_cast<long double>(n) + 1 <= x)
+        ++n;
+    return n;
 }
 
 struct Candidate {
@@ -53,6 +74,7 @@ struct Candidate {
     std::int64_t first = 0, count = 0;  // ticks first..first+count-1 times the step
     double bound = 0;                   // the score with density and legibility at best
     long double step = 0;               // stepOf(nice, exponent)
+    double pixelsPerStep = 0, coverage = 0;
 };
 
 // The extents of labels, each measured once, known by the unit and decimals that write them: a
@@ -135,7 +157,7 @@ class Search {
         for (const Candidate& c : all) {
             if (best.rank == 0 && c.bound <= best.value)
                 break;  // nothing left can beat it
-            if (c.count > 1 && pixelsPerStep(c) < narrowest) {
+            if (c.count > 1 && c.pixelsPerStep < narrowest) {
                 crowded.push_back(c);
                 continue;
             }
@@ -213,8 +235,7 @@ class Search {
         out.reserve(kNiceCount * kDecades);
         for (int i = 0; i < kNiceCount; ++i) {
             // The finest decade whose step gives at most `most` ticks.
-            int e = static_cast<int>(std::floor(std::log10(span_ / (most - 1) / kNice[i].num))) -
-                    kNice[i].shift;
+            int e = floorToInt(std::log10(span_ / (most - 1) / kNice[i].num)) - kNice[i].shift;
             while (span_ / stepOf(i, e) > most)
                 ++e;
             for (int d = 0; d < kDecades; ++d, ++e) {
@@ -225,7 +246,9 @@ class Search {
                 if (last < first)
                     break;
                 Candidate c{i, e, first, last - first + 1, 0, step};
-                c.bound = kTickSimplicity * simplicity(c, true) + kTickCoverage * coverage(c) +
+                c.pixelsPerStep = pixelsPerStep(c);
+                c.coverage = coverage(c);
+                c.bound = kTickSimplicity * simplicity(c, true) + kTickCoverage * c.coverage +
                           kTickDensity + kTickLegibility;
                 out.push_back(c);
             }
@@ -268,7 +291,7 @@ class Search {
         const std::size_t n = shown_.size();
         if (n == 0)
             return s;
-        const double pixelsPerStep = this->pixelsPerStep(c);
+        const double pixelsPerStep = c.pixelsPerStep;
         // Measuring stops at the first label too wide for its place.
         double widest = 0;
         for (std::int64_t unit : shown_) {
@@ -285,7 +308,7 @@ class Search {
         s.rank = tickRank(fits, n);
         // A label reads zero where its unit is 0.
         const bool zero = std::find(shown_.begin(), shown_.end(), 0) != shown_.end();
-        s.value = kTickSimplicity * simplicity(c, zero) + kTickCoverage * coverage(c) +
+        s.value = kTickSimplicity * simplicity(c, zero) + kTickCoverage * c.coverage +
                   kTickDensity * density + kTickLegibility * legibility;
         if (!fits)
             s.value = -static_cast<double>(n);  // the fewest overlaps
