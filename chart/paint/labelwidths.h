@@ -17,18 +17,18 @@ class LabelWidths {
     explicit LabelWidths(const QFont& font) : font_(font), metrics_(font) { advances_.fill(-1); }
 
     double width(const QString& label) const {
-        double sum = 0;
+        // Every advance known first, then summed in a loop without calls, which keeps the sum
+        // in a register.
         for (QChar ch : label) {
-            if (ch.unicode() >= advances_.size())
+            const char16_t c = ch.unicode();
+            if (c >= advances_.size())
                 return metrics_.horizontalAdvance(label);
-            double& advance = advances_[ch.unicode()];
-            if (advance < 0) {
-                measureLabelCharacters();
-                if (advance < 0)
-                    advance = metrics_.horizontalAdvance(ch);
-            }
-            sum += advance;
+            if (advances_[c] < 0)
+                measure(ch);
         }
+        double sum = 0;
+        for (QChar ch : label)
+            sum += advances_[ch.unicode()];
         return sum;
     }
     const QFontMetricsF& metrics() const { return metrics_; }
@@ -37,6 +37,13 @@ class LabelWidths {
     static constexpr char kLabelCharacters[] = "0123456789-+.,: ";
 
   private:
+    void measure(QChar ch) const {
+        measureLabelCharacters();
+        double& advance = advances_[ch.unicode()];
+        if (advance < 0)
+            advance = metrics_.horizontalAdvance(ch);
+    }
+
     // The label characters' advances from the font's glyphs, once; a character without a glyph
     // of its own (drawn from another font) is left to the metrics.
     void measureLabelCharacters() const {
