@@ -68,6 +68,18 @@ int floorToInt(long double x) {
     return n;
 }
 
+// floorToInt(std::log10(x)) for x > 0. A double's logarithm is within 1E-12 of the long double's;
+// farther than that from a whole number, both have the same floor, and the double's costs a
+// fraction. Near a whole number, and beyond a double's normal range, the long double decides.
+int floorOfLog10(long double x) {
+    if (x > 1e-300L && x < 1e300L) {
+        const double approx = std::log10(static_cast<double>(x));
+        if (std::fabs(approx - std::round(approx)) > 1e-6)
+            return static_cast<int>(std::floor(approx));
+    }
+    return floorToInt(std::log10(x));
+}
+
 struct Candidate {
     int nice = 0;  // index into kNice
     int exponent = 0;
@@ -235,7 +247,7 @@ class Search {
         out.reserve(kNiceCount * kDecades);
         for (int i = 0; i < kNiceCount; ++i) {
             // The finest decade whose step gives at most `most` ticks.
-            int e = floorToInt(std::log10(span_ / (most - 1) / kNice[i].num)) - kNice[i].shift;
+            int e = floorOfLog10(span_ / (most - 1) / kNice[i].num) - kNice[i].shift;
             while (span_ / stepOf(i, e) > most)
                 ++e;
             for (int d = 0; d < kDecades; ++d, ++e) {
