@@ -2,31 +2,70 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QList>
+#include <QRawFont>
 #include <QString>
 #include <array>
 
 // Widths of axis labels in one font. Labels are digits, signs and separators, whose advances add
 // up, so a lookup per character stands for laying out each text: the choice of ticks measures
-// the labels of every candidate it weighs.
+// the labels of every candidate it weighs. A character's advance is the font metrics' own; the
+// digits, signs and separators are asked of the font's glyphs all at once, which gives the same
+// advances for a fraction of the cost of asking the metrics one character at a time.
 class LabelWidths {
   public:
-    explicit LabelWidths(const QFont& font) : metrics_(font) { advances_.fill(-1); }
+    explicit LabelWidths(const QFont& font) : font_(font), metrics_(font) { advances_.fill(-1); }
 
     double width(const QString& label) const {
-        double sum = 0;
+        // Every advance known first, then summed in a loop without calls, which keeps the sum
+        // in a register.
         for (QChar ch : label) {
-            if (ch.unicode() >= advances_.size())
+            const char16_t c = ch.unicode();
+            if (c >= advances_.size())
                 return metrics_.horizontalAdvance(label);
-            double& advance = advances_[ch.unicode()];
-            if (advance < 0)
-                advance = metrics_.horizontalAdvance(ch);
-            sum += advance;
+            if (advances_[c] < 0)
+                measure(ch);
         }
+        double sum = 0;
+        for (QChar ch : label)
+            sum += advances_[ch.unicode()];
         return sum;
     }
     const QFontMetricsF& metrics() const { return metrics_; }
 
+    // What a number or time label is mostly made of.
+    static constexpr char kLabelCharacters[] = "0123456789-+.,: ";
+
   private:
+    void measure(QChar ch) const {
+        measureLabelCharacters();
+        double& advance = advances_[ch.unicode()];
+        if (advance < 0)
+            advance = metrics_.horizontalAdvance(ch);
+    }
+
+    // The label characters' advances from the font's glyphs, once; a character without a glyph
+    // of its own (drawn from another font) is left to the metrics.
+    void measureLabelCharacters() const {
+        if (glyphsAsked_)
+            return;
+        glyphsAsked_ = true;
+        const QRawFont raw = QRawFont::fromFont(font_);
+        if (!raw.isValid())
+            return;
+        const QString text = QString::fromLatin1(kLabelCharacters);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        if (glyphs.size() != text.size())
+            return;
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        for (qsizetype i = 0; i < text.size() && i < advances.size(); ++i) {
+            if (glyphs[i] != 0)
+                advances_[text[i].unicode()] = advances[i].x();
+        }
+    }
+
+    QFont font_;
     QFontMetricsF metrics_;
     mutable std::array<double, 128> advances_;  // by character; -1 where not measured yet
+    mutable bool glyphsAsked_ = false;
 };

@@ -22,6 +22,30 @@ void appendDigits(std::string& out, int value, int width) {
     out.append(text, end);
 }
 
+// Seconds spread over a table's slots (Fibonacci hashing).
+std::size_t slotOf(std::int64_t second, std::size_t mask) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(second) * 0x9E3779B97F4A7C15ull) >>
+                                    32) &
+           mask;
+}
+
+// The instant at which local clocks read `wall`, with the offsets `offsetAt` gives.
+template <typename OffsetAt>
+std::int64_t instantOfWallBy(std::int64_t wall, OffsetAt&& offsetAt) {
+    // Offsets change at most a few times a year: the ones a day either side are the only two
+    // that can hold.
+    const std::int64_t before = offsetAt(wall - kDayMs);
+    const std::int64_t after = offsetAt(wall + kDayMs);
+    const std::int64_t early = wall - before, late = wall - after;
+    // The earlier offset's reading stands unless the later one's holds too; whether the earlier
+    // holds matters only then, so most days ask the zone twice, and neighbouring days share those.
+    const bool lateHolds = before != after && offsetAt(late) == after;
+    if (!lateHolds)
+        return early;
+    const bool earlyHolds = offsetAt(early) == before;
+    return earlyHolds && early < late ? early : late;
+}
+
 }  // namespace
 
 std::int64_t daysFromCivil(int year, int month, int day) {
@@ -77,16 +101,48 @@ LocalTime localTimeAt(std::int64_t instantMs) {
 }
 
 std::int64_t instantOfWall(std::int64_t wall) {
-    // Offsets change at most a few times a year: the ones a day either side are the only two
-    // that can hold.
-    const std::int64_t before = utcOffsetMs(wall - kDayMs);
-    const std::int64_t after = utcOffsetMs(wall + kDayMs);
-    const std::int64_t early = wall - before, late = wall - after;
-    const bool earlyHolds = utcOffsetMs(early) == before;
-    const bool lateHolds = before != after && utcOffsetMs(late) == after;
-    if (earlyHolds && lateHolds)
-        return early < late ? early : late;
-    return lateHolds ? late : early;
+    return instantOfWallBy(wall, [](std::int64_t instant) { return utcOffsetMs(instant); });
+}
+
+LocalZone::LocalZone() : known_(64) {}
+
+std::int64_t LocalZone::utcOffsetMs(std::int64_t instantMs) {
+    const std::int64_t second = floorDiv(instantMs, 1000);
+    const std::size_t mask = known_.size() - 1;
+    for (std::size_t i = slotOf(second, mask);; i = (i + 1) & mask) {
+        Known& k = known_[i];
+        if (!k.used) {
+            const std::int64_t offset = ::utcOffsetMs(second * 1000);
+            k = {second, offset, true};
+            if (2 * ++used_ > known_.size())
+                grow();
+            return offset;
+        }
+        if (k.second == second)
+            return k.offsetMs;
+    }
+}
+
+void LocalZone::grow() {
+    std::vector<Known> old(2 * known_.size());
+    old.swap(known_);
+    const std::size_t mask = known_.size() - 1;
+    for (const Known& k : old) {
+        if (!k.used)
+            continue;
+        std::size_t i = slotOf(k.second, mask);
+        while (known_[i].used)
+            i = (i + 1) & mask;
+        known_[i] = k;
+    }
+}
+
+LocalTime LocalZone::localTimeAt(std::int64_t instantMs) {
+    return localTimeOfWall(instantMs + utcOffsetMs(instantMs));
+}
+
+std::int64_t LocalZone::instantOfWall(std::int64_t wall) {
+    return instantOfWallBy(wall, [this](std::int64_t instant) { return utcOffsetMs(instant); });
 }
 
 const char* monthAbbreviation(int month) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Instants and the local calendar: the time zone in force (TZ) through localtime_r alone, whose
 // rules know nothing of the C locale. Instants are whole milliseconds since 1970-01-01 UTC.
@@ -29,6 +31,27 @@ LocalTime localTimeAt(std::int64_t instantMs);
 // is the earlier instant; one that never occurs (clocks set forward) reads with the offset before
 // the change, so 02:30 in a gap from 02:00 to 03:00 is the instant of 03:30.
 std::int64_t instantOfWall(std::int64_t wallMs);
+
+// The same answers for many instants near each other, as a time axis' search asks them: each
+// second's offset is asked of the zone once (localtime_r costs more than the rest of a tick), and
+// the search asks for each midnight's neighbours and the ticks of coarser steps again.
+class LocalZone {
+  public:
+    LocalZone();
+    std::int64_t utcOffsetMs(std::int64_t instantMs);
+    LocalTime localTimeAt(std::int64_t instantMs);
+    std::int64_t instantOfWall(std::int64_t wallMs);
+
+  private:
+    struct Known {
+        std::int64_t second = 0, offsetMs = 0;
+        bool used = false;
+    };
+    void grow();
+
+    std::vector<Known> known_;  // open addressing by second; a power of two, at most half used
+    std::size_t used_ = 0;
+};
 
 // "Jan" ... "Dec", whatever the locale.
 const char* monthAbbreviation(int month);

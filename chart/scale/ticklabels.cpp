@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 
 namespace {
 
@@ -18,18 +19,17 @@ std::uint64_t magnitude(std::int64_t n) {
 
 int digitCount(std::uint64_t n) {
     int d = 1;
-    while (n >= 10) {
-        n /= 10;
+    for (std::uint64_t power = 10; n >= power; power *= 10) {
         ++d;
+        if (power > UINT64_MAX / 10)
+            break;  // 20 digits
     }
     return d;
 }
 
-std::uint64_t largest(const std::vector<std::int64_t>& units) {
-    std::uint64_t m = 0;
-    for (std::int64_t n : units)
-        m = std::max(m, magnitude(n));
-    return m;
+// Units ascend: the largest magnitude is at one end or the other.
+std::uint64_t largest(std::span<const std::int64_t> units) {
+    return std::max(magnitude(units.front()), magnitude(units.back()));
 }
 
 template <typename Int>
@@ -53,37 +53,79 @@ std::string fixedText(std::int64_t n, int decimals, char decimalSeparator) {
     return n < 0 ? '-' + digits : digits;
 }
 
-// Labels of units x 10^exponent divided by 10^power, or none when one would
-// be too long.
-bool writeLabels(const std::vector<std::int64_t>& units, int exponent, int power, char sep,
-                 std::vector<std::string>& out) {
-    out.clear();
-    for (std::int64_t n : units) {
-        std::string t = fixedText(n, power - exponent, sep);
-        if (t.size() > kMaxLabelLength)
-            return false;
-        out.push_back(std::move(t));
+// The labels with a factor or an offset have few decimals or zeros, and a search writes them by
+// the dozen: they go straight into a buffer. Decimals from kFewestDecimals to kMostDecimals.
+constexpr int kFewestDecimals = -8, kMostDecimals = 8;
+
+// fixedText(n, decimals, sep) into `out`, which holds 48 characters; returns the length.
+std::size_t shortFixedText(std::int64_t n, int decimals, char sep, char* out) {
+    char digits[24];
+    const auto count = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, magnitude(n)).ptr - digits);
+    std::size_t at = 0;
+    if (n < 0)
+        out[at++] = '-';
+    if (decimals <= 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[at++] = digits[i];
+        if (decimals < 0 && n != 0) {
+            std::fill_n(out + at, -decimals, '0');
+            at += static_cast<std::size_t>(-decimals);
+        }
+        return at;
     }
-    return true;
+    const auto d = static_cast<std::size_t>(decimals);
+    const std::size_t whole = count > d ? count - d : 0;
+    if (whole == 0)
+        out[at++] = '0';
+    for (std::size_t i = 0; i < whole; ++i)
+        out[at++] = digits[i];
+    out[at++] = sep;
+    // Zeros after the separator where n has fewer digits than decimals.
+    for (std::size_t i = count; i < d; ++i)
+        out[at++] = '0';
+    for (std::size_t i = whole; i < count; ++i)
+        out[at++] = digits[i];
+    return at;
+}
+
+// The length of fixedText(n, decimals), without writing it.
+std::size_t fixedLength(std::int64_t n, int decimals) {
+    auto length = static_cast<std::size_t>(digitCount(magnitude(n)));
+    if (decimals < 0 && n != 0)
+        length += static_cast<std::size_t>(-static_cast<std::int64_t>(decimals));
+    if (decimals > 0)
+        length = std::max(length, static_cast<std::size_t>(decimals) + 1) + 1;
+    return length + (n < 0 ? 1 : 0);
+}
+
+// Whether every label of units with `decimals` decimals is short enough. A label is no shorter
+// than one of a smaller magnitude and the same sign, and units ascend: the longest is at an end.
+bool labelsFit(std::span<const std::int64_t> units, int decimals) {
+    return fixedLength(units.front(), decimals) <= kMaxLabelLength &&
+           fixedLength(units.back(), decimals) <= kMaxLabelLength;
 }
 
 // Labels with at most a factor: plain where the values allow, else scaled to one leading digit.
-bool labelWithFactor(const std::vector<std::int64_t>& units, int exponent, char sep,
-                     TickLabels& out) {
+bool labelWithFactor(std::span<const std::int64_t> units, int exponent, LabelForm& form) {
     const std::uint64_t top = largest(units);
     const int leading = top == 0 ? exponent : exponent + digitCount(top) - 1;
     const bool plainFits = exponent >= kPlainMinExponent && leading < kPlainMaxDigits;
-    if (plainFits && writeLabels(units, exponent, 0, sep, out.texts))
+    if (plainFits && labelsFit(units, -exponent)) {
+        form.decimals = -exponent;
         return true;
-    if (leading - exponent > kMaxFactorDecimals)
+    }
+    if (leading - exponent > kMaxFactorDecimals || !labelsFit(units, leading - exponent))
         return false;
-    out.factor = "\u00d7" + eForm(1, leading, sep, false);
-    return writeLabels(units, exponent, leading, sep, out.texts);
+    form.decimals = leading - exponent;
+    form.factor = true;
+    form.factorExponent = leading;
+    return true;
 }
 
 // The offset: the multiple of the smallest power of ten above the ticks' spread nearest to their
 // middle, so the labels keep only the digits that change along the axis.
-std::int64_t offsetOf(const std::vector<std::int64_t>& units) {
+std::int64_t offsetOf(std::span<const std::int64_t> units) {
     const std::uint64_t spread = magnitude(units.back() - units.front());
     std::int64_t power = 1;
     for (int d = digitCount(spread); d > 0 && power <= INT64_MAX / 10; --d)
@@ -108,10 +150,12 @@ std::string eForm(std::int64_t n, int exponent, char decimalSeparator, bool sign
     return signText + digits + 'E' + decimalText(e);
 }
 
-TickLabels labelTicks(std::vector<std::int64_t> units, int exponent, char decimalSeparator) {
-    TickLabels out;
+LabelForm labelForm(std::span<const std::int64_t> ticks, int exponent,
+                    std::vector<std::int64_t>& units) {
+    LabelForm form;
+    units.assign(ticks.begin(), ticks.end());
     if (units.empty())
-        return out;
+        return form;
     // Zeros common to every tick belong to the exponent.
     while (largest(units) != 0 &&
            std::all_of(units.begin(), units.end(), [](std::int64_t n) { return n % 10 == 0; })) {
@@ -119,21 +163,52 @@ TickLabels labelTicks(std::vector<std::int64_t> units, int exponent, char decima
             n /= 10;
         ++exponent;
     }
-    if (labelWithFactor(units, exponent, decimalSeparator, out))
-        return out;
+    if (labelWithFactor(units, exponent, form))
+        return form;
     const std::int64_t offset = offsetOf(units);
-    std::vector<std::int64_t> rest = units;
-    for (std::int64_t& n : rest)
-        n -= offset;
-    out = TickLabels{};
-    if (offset == 0 || !labelWithFactor(rest, exponent, decimalSeparator, out)) {
-        // More ticks than short labels can tell apart: the plain form, still exact and distinct.
-        out = TickLabels{};
-        for (std::int64_t n : units)
-            out.texts.push_back(fixedText(n, -exponent, decimalSeparator));
-        return out;
+    if (offset != 0) {
+        for (std::int64_t& n : units)
+            n -= offset;
+        if (labelWithFactor(units, exponent, form)) {
+            form.offset = offset;
+            form.offsetExponent = exponent;
+            return form;
+        }
+        for (std::int64_t& n : units)
+            n += offset;
     }
-    out.offset = eForm(offset, exponent, decimalSeparator, true);
+    // More ticks than short labels can tell apart: the plain form, still exact and distinct.
+    form.decimals = -exponent;
+    return form;
+}
+
+std::string labelText(std::int64_t unit, int decimals, char decimalSeparator) {
+    if (decimals < kFewestDecimals || decimals > kMostDecimals)
+        return fixedText(unit, decimals, decimalSeparator);
+    char text[48];
+    return std::string(text, shortFixedText(unit, decimals, decimalSeparator, text));
+}
+
+TickLabels labelTicks(std::vector<std::int64_t> units, int exponent, char decimalSeparator) {
+    return labelTicks(std::span<const std::int64_t>(units), exponent, decimalSeparator);
+}
+
+TickLabels labelTicks(std::span<const std::int64_t> units, int exponent, char decimalSeparator) {
+    std::vector<std::int64_t> shown;
+    const LabelForm form = labelForm(units, exponent, shown);
+    return labelsOf(form, shown, decimalSeparator);
+}
+
+TickLabels labelsOf(const LabelForm& form, std::span<const std::int64_t> shown,
+                    char decimalSeparator) {
+    TickLabels out;
+    out.texts.reserve(shown.size());
+    for (std::int64_t n : shown)
+        out.texts.push_back(labelText(n, form.decimals, decimalSeparator));
+    if (form.factor)
+        out.factor = "\u00d7" + eForm(1, form.factorExponent, decimalSeparator, false);
+    if (form.offset != 0)
+        out.offset = eForm(form.offset, form.offsetExponent, decimalSeparator, true);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,28 @@ struct TickLabels {
 constexpr std::size_t kMaxLabelLength = 8;
 
 TickLabels labelTicks(std::vector<std::int64_t> units, int exponent, char decimalSeparator);
+TickLabels labelTicks(std::span<const std::int64_t> units, int exponent, char decimalSeparator);
+
+// How labelTicks writes the labels, for a search that weighs many candidates and writes only
+// the labels it has not measured yet: label i is labelText(units[i], decimals), where units are
+// the ticks' with their common zeros and the offset taken off; the factor is 1E`factorExponent`
+// where `factor` is set, the offset `offset` x 10^`offsetExponent` where it is not 0.
+struct LabelForm {
+    int decimals = 0;
+    bool factor = false;
+    int factorExponent = 0;
+    std::int64_t offset = 0;
+    int offsetExponent = 0;
+};
+LabelForm labelForm(std::span<const std::int64_t> ticks, int exponent,
+                    std::vector<std::int64_t>& units);
+
+// The labels, factor and offset of that form, `shown` the units labelForm gave.
+TickLabels labelsOf(const LabelForm& form, std::span<const std::int64_t> shown,
+                    char decimalSeparator);
+
+// A unit's label with `decimals` decimals (negative: that many zeros after a unit other than 0).
+std::string labelText(std::int64_t unit, int decimals, char decimalSeparator);
 
 // The factor and offset as written beside the axis ("×1E-10 +1.5E2"), empty when there are none.
 std::string scaleText(const TickLabels& labels);

@@ -70,19 +70,18 @@ struct Tick {
 // of the length, found again after a change of offset.
 class FixedTicks {
   public:
-    explicit FixedTicks(std::int64_t length) : length_(length) {}
+    FixedTicks(std::int64_t length, LocalZone& zone) : length_(length), zone_(zone) {}
 
-    std::vector<Tick> between(std::int64_t lo, std::int64_t hi) const {
-        std::vector<Tick> out;
+    void between(std::int64_t lo, std::int64_t hi, std::vector<Tick>& out) const {
+        out.clear();
         std::int64_t offset = 0;
-        std::int64_t t = next(lo - 1, utcOffsetMs(lo), offset);
+        std::int64_t t = next(lo - 1, zone_.utcOffsetMs(lo), offset);
         while (t <= hi && out.size() <= kMaxTicks) {
             out.push_back({t, localTimeOfWall(t + offset)});
             const std::int64_t u = t + length_;
-            const std::int64_t at = utcOffsetMs(u);
+            const std::int64_t at = zone_.utcOffsetMs(u);
             t = at == offset ? u : next(t, offset, offset);
         }
-        return out;
     }
 
   private:
@@ -90,11 +89,11 @@ class FixedTicks {
     // in force there; `offset` was in force at `after`.
     std::int64_t next(std::int64_t after, std::int64_t known, std::int64_t& offset) const {
         std::int64_t best = std::numeric_limits<std::int64_t>::max(), bestOffset = known;
-        const std::array<std::int64_t, 2> offsets{known, utcOffsetMs(after + length_)};
+        const std::array<std::int64_t, 2> offsets{known, zone_.utcOffsetMs(after + length_)};
         for (std::int64_t o : offsets) {
             std::int64_t u = ceilDiv(after + 1 + o, length_) * length_ - o;
             for (int tries = 0; tries < 3 && u < best; ++tries, u += length_) {
-                if (utcOffsetMs(u) == o) {
+                if (zone_.utcOffsetMs(u) == o) {
                     best = u;
                     bestOffset = o;
                     break;
@@ -103,22 +102,24 @@ class FixedTicks {
         }
         if (best == std::numeric_limits<std::int64_t>::max()) {
             best = after + length_;  // no reading fits: keep stepping
-            bestOffset = utcOffsetMs(best);
+            bestOffset = zone_.utcOffsetMs(best);
         }
         offset = bestOffset;
         return best;
     }
 
     std::int64_t length_;
+    LocalZone& zone_;
 };
 
 // Ticks at local midnights: of every day or every other one (counted from 1970-01-01), of Mondays,
 // of the first of every month, or of every third or sixth one from January, or of January 1.
-std::vector<Tick> calendarTicks(const Step& s, std::int64_t lo, std::int64_t hi) {
-    std::vector<Tick> out;
-    const LocalTime start = localTimeAt(lo);
+void calendarTicks(const Step& s, std::int64_t lo, std::int64_t hi, LocalZone& zone,
+                   std::vector<Tick>& out) {
+    out.clear();
+    const LocalTime start = zone.localTimeAt(lo);
     const auto push = [&](int year, int month, int day) {
-        const std::int64_t t = instantOfWall(daysFromCivil(year, month, day) * kDayMs);
+        const std::int64_t t = zone.instantOfWall(daysFromCivil(year, month, day) * kDayMs);
         if (t >= lo && t <= hi)
             out.push_back({t, LocalTime{year, month, day}});
         return t <= hi && out.size() <= kMaxTicks;
@@ -154,13 +155,15 @@ std::vector<Tick> calendarTicks(const Step& s, std::int64_t lo, std::int64_t hi)
             break;
         }
     }
-    return out;
 }
 
-std::vector<Tick> ticksOf(const Step& s, std::int64_t lo, std::int64_t hi) {
+// The ticks of a step into `out`, whose storage a search reuses from one step to the next.
+void ticksOf(const Step& s, std::int64_t lo, std::int64_t hi, LocalZone& zone,
+             std::vector<Tick>& out) {
     if (s.unit <= Unit::Hour)
-        return FixedTicks(static_cast<std::int64_t>(lengthMs(s))).between(lo, hi);
-    return calendarTicks(s, lo, hi);
+        FixedTicks(static_cast<std::int64_t>(lengthMs(s)), zone).between(lo, hi, out);
+    else
+        calendarTicks(s, lo, hi, zone, out);
 }
 
 void appendDigits(std::string& out, int value, int width) {
@@ -289,6 +292,11 @@ class Search {
                 break;  // coarser steps leave at most one tick
             if (count > kMaxTicks)
                 continue;
+            // Nothing it could score beats the best that fits: coverage and density at most 1.
+            if (best.rank == 0 &&
+                kTickSimplicity * s.simplicity + kTickCoverage * 1.0 + kTickDensity * 1.0 <=
+                    best.value)
+                continue;
             // Every label is at least as wide as the unit's shortest.
             if (count > 1 && pixels_ / count < extent_(shortestLabel(s))) {
                 crowded.push_back(&s);
@@ -325,10 +333,13 @@ class Search {
     }
 
     void consider(const Step& s, TickScore& best, TickChoice& chosen) const {
-        const std::vector<Tick> ticks = ticksOf(s, lo_, hi_);
+        std::vector<Tick>& ticks = ticks_;
+        ticksOf(s, lo_, hi_, zone_, ticks);
         if (ticks.empty())
             return;
         TickChoice t;
+        t.values.reserve(ticks.size());
+        t.labels.texts.reserve(ticks.size());
         t.step = lengthMs(s) / 1000;
         const LocalTime* previous = nullptr;
         for (const Tick& k : ticks) {
@@ -377,7 +388,8 @@ class Search {
     // One tick in the middle of a range too narrow for steps, read to the millisecond.
     TickChoice lone() const {
         const double middle = min_ / 2 + max_ / 2;
-        const LocalTime t = localTimeAt(static_cast<std::int64_t>(std::llround(middle * 1000)));
+        const LocalTime t =
+            zone_.localTimeAt(static_cast<std::int64_t>(std::llround(middle * 1000)));
         const Step ms{Unit::Millisecond, 1, 1};
         std::string label = labelOf(ms, t, nullptr);
         TickChoice c{0, {middle}, {{label}, "", ""}};
@@ -387,6 +399,8 @@ class Search {
 
     double min_, max_, span_, pixels_;
     MeasuredExtent extent_;
+    mutable LocalZone zone_;
+    mutable std::vector<Tick> ticks_;
     std::int64_t lo_ = 0, hi_ = 0;
 };
 

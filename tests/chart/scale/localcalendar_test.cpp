@@ -55,6 +55,46 @@ TEST(LocalCalendar, InstantsOfWallReadingsAcrossChanges) {
     EXPECT_EQ(localTimeAt(1792888200000 + 3600000).hour, 2);
 }
 
+// The instant of a wall reading as it was first defined: both neighbours' offsets, and whether
+// each holds at its reading, always asked.
+std::int64_t instantAskingEveryOffset(std::int64_t wall) {
+    constexpr std::int64_t kDayMs = 86400000;
+    const std::int64_t before = utcOffsetMs(wall - kDayMs);
+    const std::int64_t after = utcOffsetMs(wall + kDayMs);
+    const std::int64_t early = wall - before, late = wall - after;
+    const bool earlyHolds = utcOffsetMs(early) == before;
+    const bool lateHolds = before != after && utcOffsetMs(late) == after;
+    if (earlyHolds && lateHolds)
+        return early < late ? early : late;
+    return lateHolds ? late : early;
+}
+
+// Every half hour of two years, in zones whose clocks change at midnight (Sao Paulo, Havana,
+// Santiago, Beirut), by half an hour (Lord Howe), by a whole day (Apia, end of 2011) or at
+// night: the instants, offsets and local times a search's LocalZone gives are the zone's own,
+// and each reading's instant is the one the first definition gave.
+TEST(LocalCalendar, LocalZoneAnswersAsTheZone) {
+    for (const char* name :
+         {"America/Sao_Paulo", "America/Havana", "America/Santiago", "Asia/Beirut",
+          "Australia/Lord_Howe", "Pacific/Apia", "Europe/Berlin", "America/St_Johns", "UTC"}) {
+        const ScopedTimeZone zone(name);
+        LocalZone known;
+        const std::int64_t from = wallMs(LocalTime{2010, 1, 1});
+        const std::int64_t to = wallMs(LocalTime{2012, 1, 1});
+        for (std::int64_t wall = from; wall < to; wall += 1800000) {
+            const std::int64_t instant = instantAskingEveryOffset(wall);
+            ASSERT_EQ(instantOfWall(wall), instant) << name << " " << wall;
+            ASSERT_EQ(known.instantOfWall(wall), instant) << name << " " << wall;
+            // A millisecond before a whole second reads the second before it.
+            for (std::int64_t at : {wall, wall - 1, wall + 999}) {
+                ASSERT_EQ(known.utcOffsetMs(at), utcOffsetMs(at)) << name << " " << at;
+                ASSERT_EQ(wallMs(known.localTimeAt(at)), wallMs(localTimeAt(at)))
+                    << name << " " << at;
+            }
+        }
+    }
+}
+
 TEST(LocalCalendar, MonthNamesWhateverTheLocale) {
     EXPECT_STREQ(monthAbbreviation(1), "Jan");
     EXPECT_STREQ(monthAbbreviation(12), "Dec");
