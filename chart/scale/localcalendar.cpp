@@ -22,13 +22,6 @@ void appendDigits(std::string& out, int value, int width) {
     out.append(text, end);
 }
 
-// Seconds spread over a table's slots (Fibonacci hashing).
-std::size_t slotOf(std::int64_t second, std::size_t mask) {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(second) * 0x9E3779B97F4A7C15ull) >>
-                                    32) &
-           mask;
-}
-
 // The instant at which local clocks read `wall`, with the offsets `offsetAt` gives.
 template <typename OffsetAt>
 std::int64_t instantOfWallBy(std::int64_t wall, OffsetAt&& offsetAt) {
@@ -104,37 +97,9 @@ std::int64_t instantOfWall(std::int64_t wall) {
     return instantOfWallBy(wall, [](std::int64_t instant) { return utcOffsetMs(instant); });
 }
 
-LocalZone::LocalZone() : known_(64) {}
-
 std::int64_t LocalZone::utcOffsetMs(std::int64_t instantMs) {
-    const std::int64_t second = floorDiv(instantMs, 1000);
-    const std::size_t mask = known_.size() - 1;
-    for (std::size_t i = slotOf(second, mask);; i = (i + 1) & mask) {
-        Known& k = known_[i];
-        if (!k.used) {
-            const std::int64_t offset = ::utcOffsetMs(second * 1000);
-            k = {second, offset, true};
-            if (2 * ++used_ > known_.size())
-                grow();
-            return offset;
-        }
-        if (k.second == second)
-            return k.offsetMs;
-    }
-}
-
-void LocalZone::grow() {
-    std::vector<Known> old(2 * known_.size());
-    old.swap(known_);
-    const std::size_t mask = known_.size() - 1;
-    for (const Known& k : old) {
-        if (!k.used)
-            continue;
-        std::size_t i = slotOf(k.second, mask);
-        while (known_[i].used)
-            i = (i + 1) & mask;
-        known_[i] = k;
-    }
+    return known_.of(floorDiv(instantMs, 1000),
+                     [](std::int64_t second) { return ::utcOffsetMs(second * 1000); });
 }
 
 LocalTime LocalZone::localTimeAt(std::int64_t instantMs) {

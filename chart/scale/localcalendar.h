@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/scale/knownvalues.h"
+
 // Instants and the local calendar: the time zone in force (TZ) through localtime_r alone, whose
 // rules know nothing of the C locale. Instants are whole milliseconds since 1970-01-01 UTC.
 
@@ -37,20 +39,19 @@ std::int64_t instantOfWall(std::int64_t wallMs);
 // the search asks for each midnight's neighbours and the ticks of coarser steps again.
 class LocalZone {
   public:
-    LocalZone();
     std::int64_t utcOffsetMs(std::int64_t instantMs);
     LocalTime localTimeAt(std::int64_t instantMs);
     std::int64_t instantOfWall(std::int64_t wallMs);
 
   private:
-    struct Known {
-        std::int64_t second = 0, offsetMs = 0;
-        bool used = false;
+    // Seconds spread over the table's slots (Fibonacci hashing).
+    struct Hash {
+        std::size_t operator()(std::int64_t second) const {
+            return static_cast<std::size_t>(
+                (static_cast<std::uint64_t>(second) * 0x9E3779B97F4A7C15ull) >> 32);
+        }
     };
-    void grow();
-
-    std::vector<Known> known_;  // open addressing by second; a power of two, at most half used
-    std::size_t used_ = 0;
+    KnownValues<std::int64_t, std::int64_t, Hash> known_;  // the offset of each second asked
 };
 
 // "Jan" ... "Dec", whatever the locale.

@@ -93,56 +93,31 @@ struct Candidate {
 // search looks them up by the dozen and writes a label's text only the first time.
 class LabelExtents {
   public:
-    LabelExtents(const TextExtent& extent, char sep) : extent_(extent), sep_(sep), slots_(64) {}
+    LabelExtents(const TextExtent& extent, char sep) : extent_(extent), sep_(sep) {}
 
     double of(std::int64_t unit, int decimals) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = slotOf(unit, decimals, mask);; i = (i + 1) & mask) {
-            Slot& s = slots_[i];
-            if (!s.used) {
-                const double extent = extent_(labelText(unit, decimals, sep_));
-                s = {unit, decimals, extent, true};
-                if (2 * ++used_ > slots_.size())
-                    grow();
-                return extent;
-            }
-            if (s.unit == unit && s.decimals == decimals)
-                return s.extent;
-        }
+        return known_.of(Label{unit, decimals}, [&](const Label& l) {
+            return extent_(labelText(l.unit, l.decimals, sep_));
+        });
     }
 
   private:
-    struct Slot {
+    struct Label {
         std::int64_t unit = 0;
         int decimals = 0;
-        double extent = 0;
-        bool used = false;
+        bool operator==(const Label&) const = default;
     };
-
-    static std::size_t slotOf(std::int64_t unit, int decimals, std::size_t mask) {
-        const std::uint64_t key = static_cast<std::uint64_t>(unit) * 0x9E3779B97F4A7C15ull +
-                                  static_cast<unsigned>(decimals);
-        return static_cast<std::size_t>((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull >> 40) & mask;
-    }
-
-    void grow() {
-        std::vector<Slot> old(2 * slots_.size());
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& s : old) {
-            if (!s.used)
-                continue;
-            std::size_t i = slotOf(s.unit, s.decimals, mask);
-            while (slots_[i].used)
-                i = (i + 1) & mask;
-            slots_[i] = s;
+    struct Hash {
+        std::size_t operator()(const Label& l) const {
+            const std::uint64_t key = static_cast<std::uint64_t>(l.unit) * 0x9E3779B97F4A7C15ull +
+                                      static_cast<unsigned>(l.decimals);
+            return static_cast<std::size_t>((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull >> 40);
         }
-    }
+    };
 
     const TextExtent& extent_;
     char sep_;
-    std::vector<Slot> slots_;  // open addressing; a power of two, at most half used
-    std::size_t used_ = 0;
+    KnownValues<Label, double, Hash> known_;
 };
 
 class Search {
