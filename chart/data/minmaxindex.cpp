@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/data/valuescan.h"
+
 namespace {
 
 using Summary = MinMaxIndex::Summary;
@@ -24,19 +26,19 @@ void merge(Summary& into, const Summary& e) {
 }
 
 Summary scanValues(std::span<const double> ys, std::size_t first, std::size_t last) {
-    while (first < last && std::isnan(ys[first]))
-        ++first;
-    if (first == last)
+    const std::span<const double> run = ys.subspan(first, last - first);
+    const valuescan::Bounds b = valuescan::bounds(run);
+    if (!(b.min <= b.max))
         return kEmpty;
-    Summary e{{first, first}, ys[first], ys[first]};
-    for (std::size_t i = first + 1; i < last; ++i) {
-        const double v = ys[i];
-        if (v < e.low)
-            e.low = v, e.at.low = i;
-        if (v > e.high)
-            e.high = v, e.at.high = i;
-    }
-    return e;
+    // The first of equal values: NaN equals no bound.
+    const auto at = [&](double bound) {
+        std::size_t i = first;
+        while (!(ys[i] == bound))
+            ++i;
+        return i;
+    };
+    const std::size_t low = at(b.min), high = at(b.max);
+    return {{low, high}, ys[low], ys[high]};
 }
 
 Summary scanEntries(std::span<const Summary> entries) {

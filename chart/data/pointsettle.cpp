@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "chart/data/pointstore.h"
+#include "chart/data/valuescan.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ std::ptrdiff_t offset(std::size_t i) {
 bool PointStore::holdsBack(std::span<const double> xs, Placement placement) const {
     if (placement != Placement::byX || xs.empty() || xNans() > 0)
         return false;
-    if (std::any_of(xs.begin(), xs.end(), [](double x) { return std::isnan(x); }))
+    if (valuescan::anyNaN(xs))
         return false;
     if (large_ && large_->held)
         return true;
     const bool goesLast = size_ == 0 || !(xs.front() < xValues()[size_ - 1]);
-    return !(goesLast && std::is_sorted(xs.begin(), xs.end()));
+    return !(goesLast && valuescan::fallAt(xs, 1) == xs.size());
 }
 
 void PointStore::holdBack(std::span<const double> xs, std::span<const double> ys, TColor color) {
@@ -43,7 +44,7 @@ void PointStore::holdBack(std::span<const double> xs, std::span<const double> ys
                 return false;
         return true;
     };
-    if (std::is_sorted(xs.begin(), xs.end())) {
+    if (valuescan::fallAt(xs, 1) == n) {
         std::copy(xs.begin(), xs.end(), xs_ + start);
         std::copy(ys.begin(), ys.end(), ys_ + start);
     } else if (strictlyFalling()) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "chart/data/valuearrays.h"
+#include "chart/data/valuescan.h"
 
 namespace {
 
@@ -192,10 +193,8 @@ void PointStore::append(std::span<const double> xs, std::span<const double> ys, 
         if (placement == Placement::atEnd) {
             j = n;
         } else {
-            if (size_ == 0)
-                ++j;
-            for (double last = j > i ? xs[i] : xs_[size_ - 1]; j < n && !(xs[j] < last); ++j)
-                last = xs[j];
+            if (size_ == 0 || !(xs[i] < xs_[size_ - 1]))
+                j = valuescan::fallAt(xs, i + 1);
         }
         if (j > i) {
             colorFrom(size_, color);
