@@ -2,7 +2,9 @@
 // point and against QCustomPlot with its adaptive sampling, on two shapes: the band 4 sin(i deg),
 // which fills every pixel column from top to bottom, and one smooth sine period over all points.
 // Arguments: points, shape (0 band, 1 smooth). Each frame of the chart draws a view it has not
-// drawn before, so nothing is reused from the frame before.
+// drawn before: the line, the axes, their ticks and labels and the grid are drawn anew every
+// frame. The legend does not depend on the view; as in the program, its pixels are kept from the
+// first frame and copied into the others.
 
 #include <benchmark/benchmark.h>
 

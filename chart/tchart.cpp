@@ -309,6 +309,7 @@ void TChart::paint(QPainter& painter, const QRect& bounds) const {
         if (series.visible && series.pen.Visible && series.points->size() >= 2)
             series.cache = &lineCaches_[series_[i]];
     }
+    s.legend = &legend_;
     paintChart(painter, s, layouts_.layout(s, bounds));
 }
 
@@ -346,6 +347,7 @@ bool TChart::event(QEvent* event) {
 void TChart::ranOutOfMemory() {
     lineCaches_.clear();
     texts_ = {};
+    legend_.forget();
     layouts_.forget();
     if (outOfMemorySent_)
         return;

@@ -16,6 +16,7 @@
 #include "chart/data/tcolor.h"
 #include "chart/paint/chartlayout.h"
 #include "chart/paint/charttexts.h"
+#include "chart/paint/keptlegend.h"
 #include "chart/paint/layoutcache.h"
 #include "chart/paint/scene.h"
 #include "chart/paint/seriespainter.h"
@@ -209,6 +210,8 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     mutable std::unordered_map<const TChartSeries*, SeriesLineCache> lineCaches_;
     // Its fonts and the texts they have shaped, for every layout and frame.
     mutable ChartTexts texts_;
+    // The legend's pixels, drawn again as they were while the legend stays.
+    mutable KeptLegend legend_;
     // The last layout, for the handlers that ask where things are after a frame.
     mutable LayoutCache layouts_;
     ChartInteraction interaction_{*this};

@@ -8,6 +8,7 @@
 #include "chart/paint/alikelines.h"
 #include "chart/paint/chartqt.h"
 #include "chart/paint/charttexts.h"
+#include "chart/paint/keptlegend.h"
 #include "chart/paint/paintersaver.h"
 #include "chart/paint/seriespainter.h"
 
@@ -136,11 +137,7 @@ void paintLegendSymbols(QPainter& p, const std::vector<LegendRowLayout>& rows) {
     }
 }
 
-void paintLegend(QPainter& p, ChartTexts& texts, const ChartLook& look, const ChartLayout& l) {
-    if (l.legendRows.empty())
-        return;
-    PainterSaver saver(p);
-    p.setClipRect(l.legend);
+void drawLegend(QPainter& p, ChartTexts& texts, const ChartLook& look, const ChartLayout& l) {
     p.setBrush(Qt::NoBrush);
     p.setPen(toQPen(TChartPen{.Color = look.BottomAxis.Axis.Color}));
     p.drawRect(QRectF(l.legend).adjusted(kPixelCentre, kPixelCentre, -kPixelCentre, -kPixelCentre));
@@ -161,17 +158,39 @@ void paintLegend(QPainter& p, ChartTexts& texts, const ChartLook& look, const Ch
     }
 }
 
+// The legend, from the pixels the chart kept of it where they are certainly the same.
+void paintLegend(QPainter& p, const ChartScene& scene, ChartTexts& texts, const ChartLayout& l,
+                 bool plainPainter) {
+    if (l.legendRows.empty()) {
+        if (scene.legend)
+            scene.legend->forget();
+        return;
+    }
+    PainterSaver saver(p);
+    p.setClipRect(l.legend);
+    const auto draw = [&] { drawLegend(p, texts, scene.look, l); };
+    if (scene.legend) {
+        scene.legend->paint(p, scene, l, plainPainter, draw);
+    } else {
+        draw();
+    }
+}
+
 }  // namespace
 
 void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
     const ChartLook& look = scene.look;
     ChartTexts frameTexts;
     ChartTexts& texts = scene.texts ? *scene.texts : frameTexts;
+    // Whether the caller's painter draws as a fresh one does, a condition of the kept legend.
+    const bool plainPainter = !p.hasClipping() && p.opacity() == 1 &&
+                              p.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                              p.backgroundMode() == Qt::TransparentMode;
     PainterSaver saver(p);
     p.setClipRect(l.bounds, Qt::IntersectClip);  // labels and text wider than a tiny chart
     p.fillRect(l.bounds, toQColor(look.Color));
     paintTexts(p, texts, l.titleLines, look.Title.Font);
-    paintLegend(p, texts, look, l);
+    paintLegend(p, scene, texts, l, plainPainter);
     if (l.plot.isEmpty())
         return;
 

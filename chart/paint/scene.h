@@ -14,6 +14,7 @@
 #include "chart/view/numberformat.h"
 
 class ChartTexts;
+class KeptLegend;
 class SeriesLineCache;
 
 // One series as the painting stages see it: its points and how to draw and name them.
@@ -64,4 +65,6 @@ struct ChartScene {
     // The chart's fonts and the texts they have shaped, kept between frames; none shapes each
     // frame's texts afresh.
     ChartTexts* texts = nullptr;
+    // The legend's pixels of the last frame, kept while it stays the same; none draws it anew.
+    KeptLegend* legend = nullptr;
 };
