@@ -10,6 +10,7 @@
 
 #include "chart/paint/chartpainter.h"
 #include "chart/paint/keptlegend.h"
+#include "tests/support/decimal.h"
 #include "tests/support/qt/styledchart.h"
 
 namespace {
@@ -119,11 +120,11 @@ std::vector<Case> cases() {
     for (QSize size : {QSize(150, 120), QSize(90, 220), QSize(60, 60), QSize(300, 41)}) {
         for (const auto& [tname, t] : std::vector<std::pair<std::string, Target>>{
                  {"Rgb32", rgb}, {"Argb32Pmx2", argb2}, {"Placed", placed}}) {
-            list.push_back({"Small" + std::to_string(size.width()) + "x" +
-                                std::to_string(size.height()) + "_" + tname,
-                            size, onePerPoint, t});
-            list.push_back({"SmallSeveral" + std::to_string(size.width()) + "x" +
-                                std::to_string(size.height()) + "_" + tname,
+            list.push_back(
+                {"Small" + decimal(size.width()) + "x" + decimal(size.height()) + "_" + tname, size,
+                 onePerPoint, t});
+            list.push_back({"SmallSeveral" + decimal(size.width()) + "x" + decimal(size.height()) +
+                                "_" + tname,
                             size, several, t});
         }
     }

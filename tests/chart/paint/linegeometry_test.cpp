@@ -14,6 +14,7 @@
 #include "chart/data/clipsegment.h"
 #include "chart/paint/chartqt.h"
 #include "chart/paint/linegeometry.h"
+#include "tests/support/doublebits.h"
 #include "tests/support/qt/styledchart.h"
 
 namespace {
@@ -284,7 +285,7 @@ std::vector<LineRun> everySegmentClipped(const PointStore& points,
 std::string describe(const QPolygonF& line) {
     std::string s;
     for (const QPointF& p : line)
-        s += " (" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")";
+        s += " (" + testsupport::describe(p.x()) + ", " + testsupport::describe(p.y()) + ")";
     return s;
 }
 
