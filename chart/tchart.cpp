@@ -347,7 +347,7 @@ bool TChart::event(QEvent* event) {
 void TChart::ranOutOfMemory() {
     lineCaches_.clear();
     texts_ = {};
-    legend_.forget();
+    legend_.discard();
     layouts_.forget();
     if (outOfMemorySent_)
         return;

@@ -163,7 +163,7 @@ void paintLegend(QPainter& p, const ChartScene& scene, ChartTexts& texts, const 
                  bool plainPainter) {
     if (l.legendRows.empty()) {
         if (scene.legend)
-            scene.legend->forget();
+            scene.legend->discard();
         return;
     }
     PainterSaver saver(p);

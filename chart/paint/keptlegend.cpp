@@ -62,7 +62,7 @@ std::optional<KeptLegend::Device> KeptLegend::deviceOf(QPainter& p, const ChartL
         t.m23() != 0 || t.m33() != 1 || !whole(t.dx()) || !whole(t.dy()))
         return std::nullopt;
     // The legend and the chart in device pixels, each edge on a pixel's edge.
-    const auto toDevice = [&](const QRect& r) -> std::optional<QRect> {
+    const auto devicePixels = [&](const QRect& r) -> std::optional<QRect> {
         const qreal left = r.x() * ratio + t.dx(), top = r.y() * ratio + t.dy();
         const qreal width = r.width() * ratio, height = r.height() * ratio;
         if (!whole(left) || !whole(top) || !whole(width) || !whole(height))
@@ -70,7 +70,7 @@ std::optional<KeptLegend::Device> KeptLegend::deviceOf(QPainter& p, const ChartL
         return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                      static_cast<int>(height));
     };
-    const std::optional<QRect> legend = toDevice(l.legend), bounds = toDevice(l.bounds);
+    const std::optional<QRect> legend = devicePixels(l.legend), bounds = devicePixels(l.bounds);
     if (!legend || !bounds)
         return std::nullopt;
     const QRect pixels = *legend & image->rect();
@@ -89,15 +89,14 @@ std::optional<KeptLegend::Device> KeptLegend::deviceOf(QPainter& p, const ChartL
                   .pixels = pixels};
 }
 
-bool KeptLegend::matches(const Device& device, const ChartScene& scene,
-                         const ChartLayout& l) const {
+bool KeptLegend::keeps(const Device& device, const ChartScene& scene, const ChartLayout& l) const {
     return key_ && key_->device == device && key_->look == scene.look && key_->legend == l.legend &&
            same(key_->rows, l.legendRows) && same(key_->titleLines, l.titleLines);
 }
 
 // Through the painter, so that its clip holds, with a device transform of no scale and no move:
 // the image's pixels land on the target's one for one.
-bool KeptLegend::copy(QPainter& p) const {
+bool KeptLegend::copyBack(QPainter& p) const {
     const QTransform world = p.worldTransform();
     p.setWorldTransform(p.deviceTransform().inverted() * world);
     if (!identity(p.deviceTransform())) {
@@ -116,7 +115,7 @@ void KeptLegend::paint(QPainter& p, const ChartScene& scene, const ChartLayout& 
     lastCopied_ = false;
     bool drawnWhole = false;
     const std::optional<Device> device = plainPainter ? deviceOf(p, l, drawnWhole) : std::nullopt;
-    if (device && matches(*device, scene, l) && copy(p)) {
+    if (device && keeps(*device, scene, l) && copyBack(p)) {
         lastCopied_ = true;
         return;
     }
@@ -124,7 +123,7 @@ void KeptLegend::paint(QPainter& p, const ChartScene& scene, const ChartLayout& 
     if (!device || !drawnWhole)
         return;
     // Nothing stale stays kept if copying runs out of memory half way.
-    forget();
+    discard();
     Key key{.device = *device,
             .look = scene.look,
             .legend = l.legend,
@@ -139,7 +138,7 @@ void KeptLegend::paint(QPainter& p, const ChartScene& scene, const ChartLayout& 
     key_ = std::move(key);
 }
 
-void KeptLegend::forget() {
+void KeptLegend::discard() {
     key_.reset();
     pixels_ = QImage();
     lastCopied_ = false;

@@ -32,7 +32,7 @@ class KeptLegend {
     void paint(QPainter& painter, const ChartScene& scene, const ChartLayout& layout,
                bool plainPainter, const std::function<void()>& draw);
     // Drops the pixels, as when the legend has gone.
-    void forget();
+    void discard();
     // Whether anything is kept, and whether the last legend painted was copied.
     bool holds() const { return key_.has_value(); }
     bool lastCopied() const { return lastCopied_; }
@@ -59,8 +59,8 @@ class KeptLegend {
     // `whole` tells whether every one of the legend's pixels is drawn this frame (no system clip
     // leaves some out, all of them inside the chart's fill).
     static std::optional<Device> deviceOf(QPainter& p, const ChartLayout& l, bool& whole);
-    bool matches(const Device& device, const ChartScene& scene, const ChartLayout& l) const;
-    bool copy(QPainter& p) const;
+    bool keeps(const Device& device, const ChartScene& scene, const ChartLayout& l) const;
+    bool copyBack(QPainter& p) const;
 
     std::optional<Key> key_;
     QImage pixels_;  // device pixels, ratio 1, of the target's format

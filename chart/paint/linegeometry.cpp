@@ -38,7 +38,7 @@ MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std:
 }
 
 // The device pixel position of point (x, y): pixel centres lie at whole numbers plus a half.
-PixelPoint toDevice(const ChartMapping& mapping, long double dpr, double x, double y) {
+PixelPoint devicePoint(const ChartMapping& mapping, long double dpr, double x, double y) {
     const PixelPoint p = mapping.toPixel(x, y);
     return {(p.x + 0.5L) * dpr, (p.y + 0.5L) * dpr};
 }
@@ -159,7 +159,7 @@ class RunBuilder {
         const double* const ys = points_.ys().data();
         std::size_t i = first;
         for (; i < last; ++i) {
-            const PixelPoint p = toDevice(mapping, dpr, xs[i], ys[i]);
+            const PixelPoint p = devicePoint(mapping, dpr, xs[i], ys[i]);
             if (!(p.x >= left && p.x <= right && p.y >= top && p.y <= bottom))
                 break;
             *to++ = QPointF(static_cast<double>(p.x), static_cast<double>(p.y));
@@ -269,7 +269,7 @@ class RunBuilder {
     }
 
     PixelPoint device(std::size_t i) const {
-        return toDevice(target_.mapping, target_.dpr, points_.xs()[i], points_.ys()[i]);
+        return devicePoint(target_.mapping, target_.dpr, points_.xs()[i], points_.ys()[i]);
     }
 
     // What every segment between `first` and `last` covers, given that they run between the
