@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
 # Runs bench/paint_bench (three repetitions, medians) and prints ms per frame for the chart and its
 # peers on both shapes, then the ratios against the goals. Usage: paint_report.sh BUILD_DIR [ARGS]
+# Without ARGS, the frames of 2 to 100,000 points, ours and QCustomPlot's, run again with nine
+# repetitions: a frame of a tenth of a millisecond moves with the machine by more than the margin
+# its goal asks, and their medians of nine take the place of those of three.
 set -euo pipefail
 build=$1
 shift
 json=$(mktemp)
-trap 'rm -f "$json"' EXIT
-QT_QPA_PLATFORM=offscreen "$build/bench/paint_bench" --benchmark_repetitions=3 \
-  --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json \
-  "$@" >/dev/null
+small=$(mktemp)
+trap 'rm -f "$json" "$small"' EXIT
+run() {
+  local repetitions=$1 out=$2
+  shift 2
+  QT_QPA_PLATFORM=offscreen "$build/bench/paint_bench" --benchmark_repetitions="$repetitions" \
+    --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_out="$out" --benchmark_out_format=json \
+    "$@" >/dev/null
+}
+run 3 "$json" "$@"
+small_runs=3
+if [ $# -eq 0 ]; then
+  run 9 "$small" --benchmark_filter='^BM_paint_(fastline|qcustomplot)/(2|1000|100000)/'
+  small_runs=9
+fi
 
-awk '
+awk -v small_runs="$small_runs" '
   function unit(u) { return u == "us" ? 1e-3 : u == "ns" ? 1e-6 : u == "s" ? 1e3 : 1 }
   /"run_name":/        { gsub(/[",]/, "", $2); run = $2 }
   /"aggregate_name":/  { gsub(/[",]/, "", $2); agg = $2 }
@@ -52,7 +66,8 @@ awk '
     nb = 13
     split("2 1000 100000 1000000 5000000 10000000 50000000", sizes, " ")
     split("band smooth", shapes, " ")
-    printf "\nms per frame, 600 x 400 (median of 3; wheel_step, pan_step, box_zoom: an event through the handlers and its frame)\n"
+    printf "\nms per frame, 600 x 400 (median of 3; fastline and qcustomplot up to 100000 points: of %d; wheel_step", small_runs
+    printf ", pan_step, box_zoom: an event through the handlers and its frame)\n"
     printf "%-7s %9s", "shape", "points"
     for (i = 1; i <= nb; ++i) printf " %9s", substr(head[i], 1, 9)
     printf "\n"
@@ -84,4 +99,4 @@ awk '
     within("box zoom, 5M                          (<= 16 ms)", "BM_box_zoom", 5000000, 16)
     within("box zoom, 50M                         (<= 16 ms)", "BM_box_zoom", 50000000, 16)
   }
-' "$json"
+' "$json" "$small"
