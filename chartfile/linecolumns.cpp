@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 #include "chartfile/numbertext/doublerounding.h"
 #include "chartfile/numbertext/numbertext.h"
@@ -53,6 +54,13 @@ void takeRest(std::string_view rest, int first, int series, char decimalSeparato
         out.addX(readValue(rest, decimalSeparator));
     for (int k = std::max(first - 1, 0); k < series; ++k)
         out.addY(shifted(readValue(rest, decimalSeparator), k));
+}
+
+// Whether the one pass and the plain scan read each value up to its space and no further, so that
+// a value is read the same from wherever its text starts.
+constexpr bool readsToSpaces(char decimalSeparator) {
+    return decimalSeparator != '\r' && decimalSeparator != '\n' && decimalSeparator != '\0' &&
+           decimalSeparator != ' ';
 }
 
 // Takes the line that starts at `p` and returns its end: its CR, LF or NUL, or `end`. Each value
@@ -149,6 +157,130 @@ int seriesCount(std::string_view firstLine) {
     for (; firstLine.find(' ') != std::string_view::npos; ++count)
         takeValue(firstLine);
     return count;
+}
+
+bool linesSplit(char decimalSeparator) {
+    return readsToSpaces(decimalSeparator);
+}
+
+namespace {
+
+// The spaces in [from, to), sixteen bytes at a time.
+std::size_t countSpaces(const char* from, const char* to) {
+    std::size_t count = 0;
+    const __m128i spaces = _mm_set1_epi8(' ');
+    for (; to - from >= 16; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        count += static_cast<std::size_t>(
+            std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, spaces)))));
+    }
+    for (; from != to; ++from)
+        count += *from == ' ';
+    return count;
+}
+
+}  // namespace
+
+bool splitLine(std::string_view piece, int series, std::size_t longerThan, std::size_t partBytes,
+               SplitLine& out) {
+    const std::size_t end = lineEnd(piece, 0);
+    if (end <= longerThan)
+        return false;
+    // Past the line only its own line end, if any.
+    const std::size_t after = piece.size() - end;
+    if (after > 2 || (after == 2 && (piece[end] != '\r' || piece[end + 1] != '\n')))
+        return false;
+    out.end = end;
+    out.textEnds = after > 0 && piece[end] == '\0';
+    out.parts.assign(1, {});
+    const char* const line = piece.data();
+    std::size_t at = 0, spaces = 0;
+    for (std::size_t target = partBytes; target < end; target = at + partBytes) {
+        const void* space = std::memchr(line + target, ' ', end - target);
+        if (space == nullptr)
+            break;
+        const std::size_t cut = static_cast<std::size_t>(static_cast<const char*>(space) - line) + 1;
+        spaces += countSpaces(line + at, line + cut);
+        // Values past the series are not read.
+        if (spaces > static_cast<std::size_t>(series))
+            break;
+        at = cut;
+        out.parts.push_back({at, static_cast<int>(spaces)});
+    }
+    return true;
+}
+
+namespace {
+
+[[gnu::always_inline]] inline void takePart(std::string_view piece, const SplitLine& line,
+                                            std::size_t part, int series, char decimalSeparator,
+                                            LineColumns& out, PartResult& result) {
+    const char* p = piece.data() + line.parts[part].at;
+    const char* const end = piece.data() + piece.size();
+    const int last = part + 1 < line.parts.size() ? line.parts[part + 1].first : series + 1;
+    int v = line.parts[part].first;
+    const auto put = [&](int value, double read) {
+        if (value == 0)
+            result.x = read;
+        else
+            out.putY(value - 1, shifted(read, value - 1));
+    };
+    try {
+        // As takeLine reads them, the one pass and then, from a value it cannot read, the whole way.
+        for (; v < last; ++v) {
+            double value = 0;
+            plainnumber::Plain number;
+            const char* next = plainnumber::scan(p, end, decimalSeparator, number);
+            if (next != nullptr && *next == ' ' && plainnumber::roundedTwice(number, value))
+                ++next;
+            else
+                next = readNumberBeforeSpace(p, end, decimalSeparator, value);
+            if (next == nullptr)
+                break;
+            put(v, value);
+            p = next;
+        }
+        std::string_view rest(p, std::size_t(piece.data() + line.end - p));
+        for (; v < last; ++v)
+            put(v, readValue(rest, decimalSeparator));
+    } catch (...) {
+        result.failed = v;
+        result.error = std::current_exception();
+    }
+}
+
+// With fused multiply-add, as takeLines.
+[[gnu::target("fma")]] void takePartFused(std::string_view piece, const SplitLine& line,
+                                          std::size_t part, int series, char decimalSeparator,
+                                          LineColumns& out, PartResult& result) {
+    takePart(piece, line, part, series, decimalSeparator, out, result);
+}
+
+}  // namespace
+
+void takeLinePart(std::string_view piece, const SplitLine& line, std::size_t part, int series,
+                  char decimalSeparator, LineColumns& out, PartResult& result) {
+    static const bool fused = __builtin_cpu_supports("fma");
+    if (fused)
+        takePartFused(piece, line, part, series, decimalSeparator, out, result);
+    else
+        takePart(piece, line, part, series, decimalSeparator, out, result);
+}
+
+void endSplitLine(const SplitLine& line, std::span<const PartResult> results, int series,
+                  LineColumns& out) {
+    const PartResult* failing = nullptr;
+    for (const PartResult& result : results)
+        if (result.error) {
+            failing = &result;
+            break;
+        }
+    if (failing == nullptr)
+        out.endSplitLine(&results[0].x, series);
+    else
+        out.endSplitLine(failing->failed == 0 ? nullptr : &results[0].x, failing->failed - 1);
+    out.error = failing == nullptr ? nullptr : failing->error;
+    out.textEnded = line.textEnds;
 }
 
 void LineColumns::reset(int series, std::size_t lines) {

@@ -42,6 +42,19 @@ class alignas(128) LineColumns {
     void startJoin(std::span<const LineColumns> pieces);
     void joinYs(std::span<const LineColumns> pieces, int from, int to);
 
+    // One line taken apart in parts side by side, alone in the columns: beginSplitLine() empties
+    // them for it, the parts put its Y values by series (each series once, from any thread), and
+    // endSplitLine() gives it its X and the number of Y values that count, those before a failing
+    // one. A line whose X failed adds nothing.
+    void beginSplitLine(int series) { reset(series, 1); }
+    void putY(int k, double y) { ys_[static_cast<std::size_t>(k)] = y; }
+    void endSplitLine(const double* x, int ys) {
+        if (x == nullptr)
+            return;
+        xs_.push_back(*x);
+        lastLineYs_ = ys;
+    }
+
     int series() const { return series_; }
     std::span<const double> xs() const { return xs_; }
     // Series k's values: one per line, but for series the short last line has no value for.
@@ -91,6 +104,46 @@ std::size_t lineStartFrom(std::string_view text, std::size_t from);
 
 // The number of series the first line asks for: the spaces after its X value.
 int seriesCount(std::string_view firstLine);
+
+// A piece that is one long line, cut just past spaces into parts of whole values. Each space ends
+// exactly one value, so a cut's value is the number of spaces before it (0 the X, k + 1 series k).
+struct SplitLine {
+    struct Part {
+        std::size_t at = 0;  // where the part starts in the piece
+        int first = 0;       // its first value; it reads up to the next part's
+    };
+    std::vector<Part> parts;
+    std::size_t end = 0;  // the line's CR, LF or NUL in the piece, or the piece's end
+    bool textEnds = false;  // a NUL ends it, and the text
+};
+
+// Where a piece that starts at a line start is one line longer than `longerThan` bytes: cuts it
+// for `series` series into parts of about `partBytes`, none past the last value read. False, with
+// `out` unchanged, where the piece holds more than that line or the line is no longer.
+bool splitLine(std::string_view piece, int series, std::size_t longerThan, std::size_t partBytes,
+               SplitLine& out);
+
+// What one part of a split line gave: the X where it starts the line, and the index of the value
+// that failed first with its error.
+struct PartResult {
+    double x = 0;
+    int failed = -1;  // none
+    std::exception_ptr error;
+};
+
+// Takes part `part` of the line apart into `out` (begun with beginSplitLine), each value read as
+// takeLines reads it, so that every value gives the same double or fails with the same error.
+void takeLinePart(std::string_view piece, const SplitLine& line, std::size_t part, int series,
+                  char decimalSeparator, LineColumns& out, PartResult& result);
+
+// Ends the split line in `out` as takeLines would have: the first failure in file order counts,
+// nothing after it does; a NUL ending the line ends the text. The piece's text is not read again.
+void endSplitLine(const SplitLine& line, std::span<const PartResult> results, int series,
+                  LineColumns& out);
+
+// Whether a long line can be taken apart in parts for this separator: where it is a space, a line
+// end or a NUL, the values' one-pass reading and plain scan do not stop at spaces alone.
+bool linesSplit(char decimalSeparator);
 
 // Takes apart the lines of a piece that starts at a line start and ends just past a line end or at
 // the end of the file, for `series` series. The columns are emptied first.

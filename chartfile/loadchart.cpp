@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "chartfile/columnsink.h"
@@ -40,6 +41,12 @@ std::vector<std::size_t> pieceStarts(std::string_view window, std::size_t pieceB
 // few lines are joined into one.
 struct Window {
     std::vector<LineColumns> columns;
+    // The pieces that are one long line, taken apart in parts: per piece whether it is one, its
+    // cuts, and where its parts' results start.
+    std::vector<char> isSplit;
+    std::vector<SplitLine> lines;
+    std::vector<std::size_t> firstResult;
+    std::vector<PartResult> results;
     std::size_t count = 0;
     std::size_t bytes = 0;
     LineColumns joined;
@@ -72,6 +79,65 @@ void joinFewLines(Window& window, WorkerPool& pool) {
     });
 }
 
+// What the pool does for a window: a piece, or a part of a long line that is a piece of its own.
+struct Task {
+    std::size_t piece;
+    std::size_t part;
+};
+
+// Finds the window's pieces that are one line longer than pieces.splitBytes and cuts them into
+// parts side by side; the tasks, and where they start in the window, then its end. A piece whose
+// first bytes hold a line end is no such line, which keeps the search off windows of short lines.
+void splitLongLines(std::string_view window, const std::vector<std::size_t>& starts, int series,
+                    const LoadPieces& pieces, WorkerPool& pool, Window& out,
+                    std::vector<Task>& tasks, std::vector<std::size_t>& taskStarts) {
+    const std::size_t count = starts.size() - 1;
+    out.isSplit.assign(count, 0);
+    if (out.lines.size() < count)
+        out.lines.resize(count);
+    out.firstResult.assign(count, 0);
+    std::vector<std::size_t> candidates;
+    const std::size_t lookAt = std::min<std::size_t>(pieces.splitBytes + 1, 4096);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view piece = window.substr(starts[i], starts[i + 1] - starts[i]);
+        if (piece.size() > pieces.splitBytes &&
+            lineEnd(piece.substr(0, lookAt), 0) == std::min(lookAt, piece.size()))
+            candidates.push_back(i);
+    }
+    // Parts of about four per thread of the window, but no smaller than a few pages and no larger
+    // than the lines that are split.
+    const unsigned threads =
+        pieces.threads != 0 ? pieces.threads : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t partBytes = std::max<std::size_t>(
+        1, std::min(pieces.splitBytes,
+                    std::max<std::size_t>(window.size() / (4 * threads), 4096)));
+    parallelFor(candidates.size(), pool, [&](std::size_t c) {
+        const std::size_t i = candidates[c];
+        out.isSplit[i] = splitLine(window.substr(starts[i], starts[i + 1] - starts[i]), series,
+                                   pieces.splitBytes, partBytes, out.lines[i]);
+    });
+    tasks.clear();
+    taskStarts.clear();
+    std::size_t results = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!out.isSplit[i]) {
+            tasks.push_back({i, 0});
+            taskStarts.push_back(starts[i]);
+            continue;
+        }
+        out.firstResult[i] = results;
+        const std::vector<SplitLine::Part>& parts = out.lines[i].parts;
+        for (std::size_t j = 0; j < parts.size(); ++j) {
+            tasks.push_back({i, j});
+            taskStarts.push_back(starts[i] + parts[j].at);
+        }
+        results += parts.size();
+        out.columns[i].beginSplitLine(series);
+    }
+    taskStarts.push_back(window.size());
+    out.results.assign(results, {});
+}
+
 // Cuts the window into pieces and takes them apart side by side, reading the next meanwhile.
 void takeWindow(std::string_view window, int series, char decimalSeparator,
                 const LoadPieces& pieces, WorkerPool& pool, TakingApart& shared, ReadAhead& ahead,
@@ -88,12 +154,38 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     out.count = starts.size() - 1;
     if (out.columns.size() < out.count)
         out.columns.resize(out.count);
+    std::vector<Task> tasks;
+    std::vector<std::size_t> taskStarts;
+    if (linesSplit(decimalSeparator)) {
+        splitLongLines(window, starts, series, pieces, pool, out, tasks, taskStarts);
+    } else {
+        out.isSplit.assign(out.count, 0);
+        for (std::size_t i = 0; i < out.count; ++i)
+            tasks.push_back({i, 0});
+        taskStarts = starts;
+    }
+    const auto pieceOf = [&](std::size_t i) {
+        return window.substr(starts[i], starts[i + 1] - starts[i]);
+    };
     takePieces(
-        window, starts, pool, shared,
-        [&](std::size_t i, std::string_view piece) {
-            takeLines(piece, series, decimalSeparator, out.columns[i]);
+        window, taskStarts, pool, shared,
+        [&](std::size_t t, std::string_view) {
+            const Task task = tasks[t];
+            if (out.isSplit[task.piece])
+                takeLinePart(pieceOf(task.piece), out.lines[task.piece], task.part, series,
+                             decimalSeparator, out.columns[task.piece],
+                             out.results[out.firstResult[task.piece] + task.part]);
+            else
+                takeLines(pieceOf(task.piece), series, decimalSeparator, out.columns[task.piece]);
         },
         &ahead);
+    // The window may be gone by now: the split lines end from their parts alone.
+    for (std::size_t i = 0; i < out.count; ++i)
+        if (out.isSplit[i])
+            endSplitLine(out.lines[i],
+                         std::span(out.results)
+                             .subspan(out.firstResult[i], out.lines[i].parts.size()),
+                         series, out.columns[i]);
     joinFewLines(out, pool);
 }
 

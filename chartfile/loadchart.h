@@ -18,6 +18,9 @@ struct LoadPieces {
     // Two windows are held at a time, one taken apart while the next is read.
     std::size_t windowBytes = std::size_t(8) << 20;
     unsigned threads = 0;
+    // A line longer than this, a piece of its own, is cut at spaces into parts that threads take
+    // apart side by side; from the smallest piece on, lines are too few to keep every thread busy.
+    std::size_t splitBytes = std::size_t(64) << 10;
     std::size_t longestFirstLine = std::size_t(64) << 20;
 };
 
