@@ -14,13 +14,6 @@ namespace chartfile {
 
 namespace {
 
-constexpr std::uint64_t ones = 0x0101010101010101;
-
-// Bytes of v that are zero have their high bit set; the lowest such bit is exact.
-std::uint64_t zeroBytes(std::uint64_t v) {
-    return (v - ones) & ~v & (ones << 7);
-}
-
 double readValue(std::string_view& rest, char decimalSeparator) {
     return toDouble(textToNumber(takeValue(rest), decimalSeparator));
 }
@@ -113,18 +106,21 @@ std::string_view takeValue(std::string_view& rest) {
 
 namespace {
 
+// The bytes of a 16-byte block that equal c, as bits.
+unsigned equalBits(__m128i block, char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+}
+
 // The first CR or LF at or after `from`, and with `nul` the first NUL too; text.size() when
-// there is none. Eight bytes at a time.
+// there is none. Sixteen bytes at a time.
 std::size_t firstBreak(std::string_view text, std::size_t from, bool nul) {
-    static_assert(std::endian::native == std::endian::little);
     std::size_t i = from;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, text.data() + i, sizeof v);
-        const std::uint64_t found =
-            (nul ? zeroBytes(v) : 0) | zeroBytes(v ^ (ones * '\r')) | zeroBytes(v ^ (ones * '\n'));
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const unsigned found = (nul ? equalBits(block, '\0') : 0) | equalBits(block, '\r') |
+                               equalBits(block, '\n');
         if (found != 0)
-            return i + std::countr_zero(found) / 8;
+            return i + static_cast<std::size_t>(std::countr_zero(found));
     }
     for (; i < text.size(); ++i)
         if ((nul && text[i] == '\0') || text[i] == '\r' || text[i] == '\n')
@@ -163,50 +159,52 @@ bool linesSplit(char decimalSeparator) {
     return readsToSpaces(decimalSeparator);
 }
 
-namespace {
-
-// The spaces in [from, to), sixteen bytes at a time.
-std::size_t countSpaces(const char* from, const char* to) {
-    std::size_t count = 0;
-    const __m128i spaces = _mm_set1_epi8(' ');
-    for (; to - from >= 16; from += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        count += static_cast<std::size_t>(
-            std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, spaces)))));
-    }
-    for (; from != to; ++from)
-        count += *from == ' ';
-    return count;
-}
-
-}  // namespace
-
 bool splitLine(std::string_view piece, int series, std::size_t longerThan, std::size_t partBytes,
                SplitLine& out) {
-    const std::size_t end = lineEnd(piece, 0);
+    // One pass, sixteen bytes at a time: the line's end, and a cut just past the first space of
+    // the first block from each target on, the spaces before it counted.
+    const char* const line = piece.data();
+    const std::size_t size = piece.size();
+    std::vector<SplitLine::Part> parts(1);
+    std::size_t spaces = 0, target = partBytes, end = size, i = 0;
+    bool cutting = true;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+        const unsigned breaks =
+            equalBits(block, '\r') | equalBits(block, '\n') | equalBits(block, '\0');
+        unsigned found = equalBits(block, ' ');
+        if (breaks != 0) {
+            end = i + static_cast<std::size_t>(std::countr_zero(breaks));
+            found &= (1u << (end - i)) - 1;
+        }
+        if (cutting && i >= target && found != 0) {
+            const std::size_t cut = i + static_cast<std::size_t>(std::countr_zero(found)) + 1;
+            // Values past the series are not read.
+            cutting = spaces + 1 <= static_cast<std::size_t>(series);
+            if (cutting) {
+                parts.push_back({cut, static_cast<int>(spaces + 1)});
+                target = cut + partBytes;
+            }
+        }
+        spaces += static_cast<std::size_t>(std::popcount(found));
+        if (breaks != 0)
+            break;
+    }
+    if (end == size)
+        for (; i < size; ++i)
+            if (line[i] == '\r' || line[i] == '\n' || line[i] == '\0') {
+                end = i;
+                break;
+            }
     if (end <= longerThan)
         return false;
     // Past the line only its own line end, if any.
-    const std::size_t after = piece.size() - end;
-    if (after > 2 || (after == 2 && (piece[end] != '\r' || piece[end + 1] != '\n')))
+    const std::size_t after = size - end;
+    if (after > 2 || (after == 2 && (line[end] != '\r' || line[end + 1] != '\n')))
         return false;
     out.end = end;
-    out.textEnds = after > 0 && piece[end] == '\0';
-    out.parts.assign(1, {});
-    const char* const line = piece.data();
-    std::size_t at = 0, spaces = 0;
-    for (std::size_t target = partBytes; target < end; target = at + partBytes) {
-        const void* space = std::memchr(line + target, ' ', end - target);
-        if (space == nullptr)
-            break;
-        const std::size_t cut = static_cast<std::size_t>(static_cast<const char*>(space) - line) + 1;
-        spaces += countSpaces(line + at, line + cut);
-        // Values past the series are not read.
-        if (spaces > static_cast<std::size_t>(series))
-            break;
-        at = cut;
-        out.parts.push_back({at, static_cast<int>(spaces)});
-    }
+    out.textEnds = after > 0 && line[end] == '\0';
+    out.parts = std::move(parts);
     return true;
 }
 
@@ -331,6 +329,14 @@ void LineColumns::startJoin(std::span<const LineColumns> pieces) {
 void LineColumns::joinYs(std::span<const LineColumns> pieces, int from, int to) {
     std::size_t at = 0;
     for (const LineColumns& piece : pieces.first(joinedPieces_)) {
+        // A piece of one line, a long line's, gives one value per series: no copy of spans.
+        if (piece.xs_.size() == 1) {
+            for (int k = from; k < std::min(to, piece.lastLineYs_); ++k)
+                ys_[static_cast<std::size_t>(k) * stride_ + at] =
+                    piece.ys_[static_cast<std::size_t>(k) * piece.stride_];
+            at += 1;
+            continue;
+        }
         for (int k = from; k < to; ++k) {
             const std::span<const double> column = piece.ys(k);
             std::copy(column.begin(), column.end(), ys_.get() + k * stride_ + at);
