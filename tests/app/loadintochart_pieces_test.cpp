@@ -192,11 +192,13 @@ std::vector<File> files() {
     };
 }
 
-chartfile::LoadPieces pieces(std::size_t bytes, std::size_t window, unsigned threads) {
-    return {.pieceBytes = bytes, .windowBytes = window, .threads = threads};
+chartfile::LoadPieces pieces(std::size_t bytes, std::size_t window, unsigned threads,
+                             std::size_t split = chartfile::LoadPieces{}.splitBytes) {
+    return {.pieceBytes = bytes, .windowBytes = window, .threads = threads, .splitBytes = split};
 }
 
-// Pieces down to single bytes, windows down to shorter than a line.
+// Pieces down to single bytes, windows down to shorter than a line, and lines from a few bytes on
+// cut into parts side by side.
 const chartfile::LoadPieces kPieceChoices[] = {
     pieces(1, 1, 1),
     pieces(7, 21, 4),
@@ -205,6 +207,9 @@ const chartfile::LoadPieces kPieceChoices[] = {
     pieces(kPiece, 1000 * kPiece, 0),
     pieces(0, 5000, 0),
     {},
+    pieces(1, 1, 3, 1),
+    pieces(61, 300, 8, 20),
+    pieces(0, 1000 * kPiece, 0, 5000),
 };
 
 class PiecesTest : public LoadFixture, public ::testing::WithParamInterface<File> {};
@@ -216,7 +221,8 @@ TEST_P(PiecesTest, GiveTheLineByLineResult) {
     for (const chartfile::LoadPieces& p : kPieceChoices) {
         SCOPED_TRACE(::testing::Message()
                      << "pieces of " << p.pieceBytes << " bytes, " << p.windowBytes
-                     << "-byte windows, " << p.threads << " threads");
+                     << "-byte windows, " << p.threads << " threads, lines split from "
+                     << p.splitBytes << " bytes");
         const Outcome got = load('.', p);
         EXPECT_EQ(got.kind, want.outcome.kind);
         EXPECT_EQ(got.message, want.outcome.message);
