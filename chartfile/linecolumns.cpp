@@ -1,10 +1,10 @@
 #include "chartfile/linecolumns.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
 
 #include "chartfile/numbertext/doublerounding.h"
 #include "chartfile/numbertext/numbertext.h"
@@ -117,8 +117,8 @@ std::size_t firstBreak(std::string_view text, std::size_t from, bool nul) {
     std::size_t i = from;
     for (; i + 16 <= text.size(); i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const unsigned found = (nul ? equalBits(block, '\0') : 0) | equalBits(block, '\r') |
-                               equalBits(block, '\n');
+        const unsigned found =
+            (nul ? equalBits(block, '\0') : 0) | equalBits(block, '\r') | equalBits(block, '\n');
         if (found != 0)
             return i + static_cast<std::size_t>(std::countr_zero(found));
     }
@@ -224,7 +224,7 @@ namespace {
             out.putY(value - 1, shifted(read, value - 1));
     };
     try {
-        // As takeLine reads them, the one pass and then, from a value it cannot read, the whole way.
+        // As takeLine reads them: in one pass, from a value that cannot be so read the whole way.
         for (; v < last; ++v) {
             double value = 0;
             plainnumber::Plain number;

@@ -113,7 +113,7 @@ struct SplitLine {
         int first = 0;       // its first value; it reads up to the next part's
     };
     std::vector<Part> parts;
-    std::size_t end = 0;  // the line's CR, LF or NUL in the piece, or the piece's end
+    std::size_t end = 0;    // the line's CR, LF or NUL in the piece, or the piece's end
     bool textEnds = false;  // a NUL ends it, and the text
 };
 

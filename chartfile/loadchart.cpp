@@ -112,8 +112,7 @@ void splitLongLines(std::string_view window, const std::vector<std::size_t>& sta
     const unsigned threads =
         pieces.threads != 0 ? pieces.threads : std::max(1u, std::thread::hardware_concurrency());
     const std::size_t partBytes = std::max<std::size_t>(
-        1, std::min(pieces.splitBytes,
-                    std::max<std::size_t>(window.size() / (4 * threads), 4096)));
+        1, std::min(pieces.splitBytes, std::max<std::size_t>(window.size() / (4 * threads), 4096)));
     parallelFor(candidates.size(), pool, [&](std::size_t c) {
         const std::size_t i = candidates[c];
         out.isSplit[i] = splitLine(window.substr(starts[i], starts[i + 1] - starts[i]), series,
@@ -186,10 +185,10 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
     // The window may be gone by now: the split lines end from their parts alone.
     for (std::size_t i = 0; i < out.count; ++i)
         if (out.isSplit[i])
-            endSplitLine(out.lines[i],
-                         std::span(out.results)
-                             .subspan(out.firstResult[i], out.lines[i].parts.size()),
-                         series, out.columns[i]);
+            endSplitLine(
+                out.lines[i],
+                std::span(out.results).subspan(out.firstResult[i], out.lines[i].parts.size()),
+                series, out.columns[i]);
     joinFewLines(out, pool);
 }
 
@@ -262,8 +261,8 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     const auto takeApart = [&](Window& out) {
         const std::string_view window = lastTaken ? std::string_view() : ahead.window();
         const bool last = !window.empty() && file->atEnd();
-        takeWindow(window, series, decimalSeparator, pieces, *pool, shared,
-                   last ? nullptr : &ahead, out);
+        takeWindow(window, series, decimalSeparator, pieces, *pool, shared, last ? nullptr : &ahead,
+                   out);
         lastTaken = last;
     };
     {

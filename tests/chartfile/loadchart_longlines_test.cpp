@@ -107,8 +107,8 @@ std::vector<std::string> wideLines(int lines, int columns, char separator = '.')
     for (int i = 0; i < lines; ++i) {
         std::string line = decimal(i) + " ";
         for (int k = 0; k < columns; ++k)
-            line += chartfile::numberToText(
-                        std::pow(-1.7, k % 9) * std::sin(0.37 * i + 0.11 * k), separator) +
+            line += chartfile::numberToText(std::pow(-1.7, k % 9) * std::sin(0.37 * i + 0.11 * k),
+                                            separator) +
                     " ";
         out.push_back(line);
     }

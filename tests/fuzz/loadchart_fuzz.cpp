@@ -113,10 +113,21 @@ void expectConsistent(const ColumnRecorder& sink, Outcome outcome, std::size_t l
     }
 }
 
-// The file in one piece on one thread, and cut into windows and pieces of a few bytes, taken
-// apart on several threads: the cuts fall inside most lines, and must change nothing.
-constexpr chartfile::LoadPieces kOnePiece{.pieceBytes = 1 << 20, .threads = 1};
+// The file in one piece on one thread, lines read whole, and cut into windows and pieces of a few
+// bytes, taken apart on several threads, lines of a few bytes on cut at spaces into parts: the
+// cuts fall inside most lines, and must change nothing.
+constexpr chartfile::LoadPieces kOnePiece{
+    .pieceBytes = 1 << 20, .threads = 1, .splitBytes = std::size_t(1) << 40};
 constexpr chartfile::LoadPieces kSmallPieces{.pieceBytes = 7, .windowBytes = 64, .threads = 3};
+
+// Lines split from a length the input chooses on, in parts of that length.
+chartfile::LoadPieces splitPieces(std::string_view text) {
+    return {.pieceBytes = 5,
+            .windowBytes = 256,
+            .threads = 4,
+            .splitBytes =
+                1 + (text.empty() ? 0 : std::size_t(static_cast<unsigned char>(text.back())) % 40)};
+}
 
 Result loadAndCheck(const std::string& file, char separator, const chartfile::LoadPieces& pieces,
                     std::size_t lines, int columns) {
@@ -141,6 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Result whole = loadAndCheck(file, separator, kOnePiece, lines.size(), columns);
         const Result cut = loadAndCheck(file, separator, kSmallPieces, lines.size(), columns);
         check(whole == cut, "small pieces changed the load", text);
+        const Result split =
+            loadAndCheck(file, separator, splitPieces(text), lines.size(), columns);
+        check(whole == split, "lines split into parts changed the load", text);
     }
     return 0;
 }
