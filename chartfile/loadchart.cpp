@@ -113,10 +113,14 @@ void splitLongLines(std::string_view window, const std::vector<std::size_t>& sta
         pieces.threads != 0 ? pieces.threads : std::max(1u, std::thread::hardware_concurrency());
     const std::size_t partBytes = std::max<std::size_t>(
         1, std::min(pieces.splitBytes, std::max<std::size_t>(window.size() / (4 * threads), 4096)));
+    // A split line's columns are made here, on the pool's threads, as takeLines makes a piece's:
+    // their memory then comes and goes as it does for other pieces, not all from one thread's.
     parallelFor(candidates.size(), pool, [&](std::size_t c) {
         const std::size_t i = candidates[c];
         out.isSplit[i] = splitLine(window.substr(starts[i], starts[i + 1] - starts[i]), series,
                                    pieces.splitBytes, partBytes, out.lines[i]);
+        if (out.isSplit[i])
+            out.columns[i].beginSplitLine(series);
     });
     tasks.clear();
     taskStarts.clear();
@@ -134,7 +138,6 @@ void splitLongLines(std::string_view window, const std::vector<std::size_t>& sta
             taskStarts.push_back(starts[i] + parts[j].at);
         }
         results += parts.size();
-        out.columns[i].beginSplitLine(series);
     }
     taskStarts.push_back(window.size());
     out.results.assign(results, {});
