@@ -1,13 +1,11 @@
 #include "chartfile/loadchart.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <future>
 #include <new>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -145,14 +143,13 @@ void splitLongLines(std::string_view window, const std::vector<std::size_t>& sta
 
 // Cuts the window into pieces and takes them apart side by side, reading the next meanwhile.
 void takeWindow(std::string_view window, int series, char decimalSeparator,
-                const LoadPieces& pieces, WorkerPool& pool, TakingApart& shared, ReadAhead* ahead,
+                const LoadPieces& pieces, WorkerPool& pool, TakingApart& shared, ReadAhead& ahead,
                 Window& out) {
     out.bytes = window.size();
     out.count = 0;
     out.isJoined = false;
     if (window.empty()) {
-        if (ahead != nullptr)
-            ahead->runReading(0, pool, {});
+        ahead.runReading(0, pool, {});
         return;
     }
     const std::vector<std::size_t> starts =
@@ -184,7 +181,7 @@ void takeWindow(std::string_view window, int series, char decimalSeparator,
             else
                 takeLines(pieceOf(task.piece), series, decimalSeparator, out.columns[task.piece]);
         },
-        ahead);
+        &ahead);
     // The window may be gone by now: the split lines end from their parts alone.
     for (std::size_t i = 0; i < out.count; ++i)
         if (out.isSplit[i])
@@ -232,19 +229,11 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
     TakingApart shared;
     std::optional<TextWindows> file;
     std::string_view text;
-    std::optional<WorkerPool> pool;
     // The opening thread reads the first window alone: a short one, which the series count and
     // the room to reserve need no more of, leaves the rest to the threads. What the sink held
     // goes meanwhile, before anything is read from the file, so that a failed load leaves it
     // empty.
     constexpr std::size_t firstWindowBytes = std::size_t(256) << 10;
-    // A file longer than the first window has work for every thread: they start beside the
-    // opening, which they would otherwise wait for, and then it for them.
-    std::error_code noSize;
-    const std::uintmax_t named = std::filesystem::file_size(fileName, noSize);
-    std::future<void> starting;
-    if (!noSize && named > firstWindowBytes)
-        starting = std::async(std::launch::async, [&] { pool.emplace(pieces.threads); });
     if (!openAhead(fileName, pieces.windowBytes, file, text, progress, shared,
                    pieces.longestFirstLine, firstWindowBytes, [&] { sink.clear(); }))
         return false;
@@ -257,27 +246,16 @@ bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSepa
 
     // The first line holds data too. On an error the points added so far stay.
     Window windows[2];
+    std::optional<WorkerPool> pool;
     ReadAhead ahead(*file, text);
-    // The last window is taken apart without reading on, so that the windows' memory goes after
-    // it, beside its append, not before it is done.
-    bool lastTaken = false;
     const auto takeApart = [&](Window& out) {
-        const std::string_view window = lastTaken ? std::string_view() : ahead.window();
-        const bool last = !window.empty() && file->atEnd();
-        takeWindow(window, series, decimalSeparator, pieces, *pool, shared, last ? nullptr : &ahead,
-                   out);
-        lastTaken = last;
+        takeWindow(ahead.window(), series, decimalSeparator, pieces, *pool, shared, ahead, out);
     };
     {
         // The threads start and take the first window apart while the sink makes its columns,
         // which a file of many columns takes long for. A small file needs no more threads than
         // its pieces.
         std::future<void> first = std::async(std::launch::async, [&] {
-            if (starting.valid()) {
-                starting.get();
-                takeApart(windows[0]);
-                return;
-            }
             const std::size_t firstPieces =
                 pieceStarts(text, pieceSize(pieces.pieceBytes, text.size(), pieces.threads))
                     .size() -
