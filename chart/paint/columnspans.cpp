@@ -42,12 +42,12 @@ class CoveredColumns {
         : depth_(static_cast<std::size_t>(count)),
           bits_(static_cast<std::size_t>(count) / 64 + 1) {}
 
-    // Columns `left` to `right` are covered by one more rect (change 1) or one fewer (-1).
-    void change(int left, int right, int change) {
+    // Columns `left` to `right` are covered by one more rect (by 1) or one fewer (-1).
+    void change(int left, int right, int by) {
         for (int c = left; c <= right; ++c) {
             int& d = depth_[static_cast<std::size_t>(c)];
             const bool was = d > 0;
-            d += change;
+            d += by;
             if (was != (d > 0))
                 bits_[static_cast<std::size_t>(c) / 64] ^= std::uint64_t{1} << (c % 64);
         }
