@@ -54,7 +54,7 @@ void drawLine(QPainter& p, const QLine& l) {
     p.drawLine(centred(l.x1(), l.y1(), l.x2(), l.y2()));
 }
 
-void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot) {
+void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot, DrawnLines* kept) {
     const TChartPen& grid = axis.settings.Grid;
     if (!grid.Visible)
         return;
@@ -68,7 +68,7 @@ void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot) {
             lines.emplace_back(i, plot.top(), i, plot.bottom());
         }
     }
-    drawAlikeLines(p, toQPen(grid), lines);
+    drawAlikeLines(p, toQPen(grid), lines, kept);
 }
 
 // `length` pixels of tick from the axis line towards `direction` (+1 or -1 across the axis).
@@ -198,7 +198,7 @@ void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
         p.fillRect(l.plot, toQColor(look.BackWall.Brush.Color));
     }
     for (const AxisLayout& axis : l.axes)
-        paintGrid(p, axis, l.plot);
+        paintGrid(p, axis, l.plot, scene.gridLines);
     for (const AxisLayout& axis : l.axes)
         paintAxis(p, texts, axis);
     for (const SceneSeries& s : scene.series) {
