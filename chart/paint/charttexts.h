@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/paint/keptlabels.h"
 #include "chart/paint/labelwidths.h"
 #include "chart/view/axisscale.h"
 #include "chart/view/chartsettings.h"
@@ -30,6 +31,8 @@ class FontTexts {
     // The text laid out in this font, to draw with its top left corner at a point, turned by
     // `angle` degrees counter-clockwise: a text is laid out for the turn it is drawn with.
     QStaticText laidOut(const QString& text, int angle = 0);
+    // The pixels of texts drawn in this font, kept between frames.
+    KeptLabels& kept() { return kept_; }
 
   private:
     QFont font_;
@@ -37,6 +40,7 @@ class FontTexts {
     double height_;
     QHash<QString, double> widths_;
     QHash<std::pair<QString, int>, QStaticText> laidOut_;  // by text and angle
+    KeptLabels kept_;
 };
 
 // The ticks last chosen for a number axis and what they were chosen from. Without a lone tick
