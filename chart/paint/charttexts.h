@@ -67,6 +67,9 @@ class ChartTexts {
     void trim();
     // The last ticks of the chart's horizontal or vertical axis.
     KeptTicks& keptTicks(bool vertical) { return keptTicks_[vertical ? 1 : 0]; }
+    // A legend row's text of a point value, formatLegendValue's and a space, written once: the
+    // rows of a chart of one series, a row per point, stay while the view moves.
+    QString legendRowText(double y, NumberSeparators separators);
 
   private:
     struct Known {
@@ -75,4 +78,6 @@ class ChartTexts {
     };
     std::vector<Known> fonts_;
     KeptTicks keptTicks_[2];
+    NumberSeparators legendSeparators_;
+    QHash<quint64, QString> legendTexts_;  // by the value's bits
 };

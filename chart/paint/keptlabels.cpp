@@ -118,12 +118,11 @@ const KeptLabels::Kept* KeptLabels::find(const Place& at) {
     return nullptr;
 }
 
+// A hash of the place's text, box and device translation, which tell most places apart; two
+// places of one hash only keep a text that is then drawn there once.
 bool KeptLabels::seenBefore(const Place& at) {
-    const QTransform& d = at.device;
-    const std::size_t h =
-        qHashMulti(0, at.text, at.box.x(), at.box.y(), at.box.width(), at.box.height(), at.colour,
-                   at.under, d.m11(), d.m12(), d.m21(), d.m22(), d.dx(), d.dy(), at.laidOut.x(),
-                   at.laidOut.y(), at.laidOut.width(), at.laidOut.height());
+    const std::size_t h = qHashMulti(0, at.text, at.box.x(), at.box.y(), at.device.dx(),
+                                     at.device.dy(), at.laidOut.width());
     if (std::find(seen_.begin(), seen_.end(), h) != seen_.end())
         return true;
     if (seen_.size() < kMaxKept) {
@@ -139,10 +138,10 @@ bool KeptLabels::plainUnder(const Target& t, const Place& at) {
     const auto width = static_cast<std::size_t>(at.box.width());
     if (plainRow_.size() != width || (width > 0 && plainRow_.front() != at.under))
         plainRow_.assign(width, at.under);
-    const QImage& image = *t.image;
-    const qsizetype offset = static_cast<qsizetype>(at.box.left()) * 4;
-    for (int y = at.box.top(); y <= at.box.bottom(); ++y) {
-        if (std::memcmp(image.constScanLine(y) + offset, plainRow_.data(), width * 4) != 0)
+    const qsizetype stride = t.image->bytesPerLine();
+    const uchar* from = t.image->constBits() + at.box.top() * stride + at.box.left() * 4;
+    for (int y = 0; y < at.box.height(); ++y, from += stride) {
+        if (std::memcmp(from, plainRow_.data(), width * 4) != 0)
             return false;
     }
     return true;
@@ -154,8 +153,10 @@ void KeptLabels::copyBack(const Target& t, const Kept& k) {
     const auto bytes = static_cast<std::size_t>(box.width()) * 4;
     const qsizetype stride = t.image->bytesPerLine();
     uchar* to = t.image->bits() + box.top() * stride + box.left() * 4;
-    for (int y = 0; y < box.height(); ++y, to += stride)
-        std::memcpy(to, k.pixels.constScanLine(y), bytes);
+    const qsizetype keptStride = k.pixels.bytesPerLine();
+    const uchar* from = k.pixels.constBits();
+    for (int y = 0; y < box.height(); ++y, to += stride, from += keptStride)
+        std::memcpy(to, from, bytes);
 }
 
 void KeptLabels::keep(const Target& t, Place at) {
