@@ -8,8 +8,9 @@ namespace {
 
 // Strips reach this far beyond a line's ends and sides, for whatever a cap may set there.
 constexpr int kMargin = 2;
-// More than a chart's two grids use: a look whose pens keep changing starts afresh.
-constexpr std::size_t kMaxKept = 4;
+// More than a chart's two grids and four rows of ticks use: a look whose pens keep changing
+// starts afresh.
+constexpr std::size_t kMaxKept = 8;
 
 QLineF throughCentres(const QLine& l) {
     return QLineF(l.x1() + 0.5, l.y1() + 0.5, l.x2() + 0.5, l.y2() + 0.5);
@@ -54,9 +55,10 @@ DrawnLine drawn(const QPen& pen, QPoint step) {
 // pen of one pixel without antialiasing, drawn as a fresh painter draws (no opacity, composition
 // or background of the caller's), a device moved by whole pixels only, and every line with its
 // margin inside the device and the clip, which cut a line's pattern otherwise. The lines are all
-// horizontal or all vertical, and of one length.
-bool alike(const QPainter& p, const QPen& pen, const std::vector<QLine>& lines) {
-    if (lines.size() < 2 || pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen)
+// horizontal or all vertical, and of one length; a line on its own only where it is kept for the
+// frames after.
+bool alike(const QPainter& p, const QPen& pen, const std::vector<QLine>& lines, bool kept) {
+    if (lines.empty() || (lines.size() < 2 && !kept) || pen.style() == Qt::NoPen)
         return false;
     if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster || !p.device())
         return false;
@@ -142,7 +144,7 @@ const DrawnLine& DrawnLines::of(const QPen& pen, QPoint step) {
 void drawAlikeLines(QPainter& p, const QPen& pen, const std::vector<QLine>& lines,
                     DrawnLines* kept) {
     p.setPen(pen);
-    if (alike(p, pen, lines)) {
+    if (alike(p, pen, lines, kept != nullptr)) {
         const QPoint step = lines.front().p2() - lines.front().p1();
         DrawnLines once;
         const DrawnLine& d = (kept ? *kept : once).of(pen, step);
@@ -153,7 +155,8 @@ void drawAlikeLines(QPainter& p, const QPen& pen, const std::vector<QLine>& line
             writeDots(*image, d, lines, shift);
             return;
         }
-        if (step.y() == 0) {
+        // A copy of a solid line costs the engine as much as the line.
+        if (step.y() == 0 && pen.style() != Qt::SolidLine) {
             for (const QLine& l : lines)
                 p.drawImage(l.p1() + d.corner, d.strip);
             return;

@@ -21,7 +21,7 @@ struct DrawnLine {
     std::vector<QRgb> values;
 };
 
-// The lines a chart's grids drew, kept between frames: a grid's lines stay of the same pen and
+// The lines a chart's grids and ticks drew, kept between frames: they stay of the same pen and
 // length while the view moves, and drawing one costs more than writing its dots.
 class DrawnLines {
   public:
@@ -32,10 +32,10 @@ class DrawnLines {
 };
 
 // Lines of one pen through pixel centres, each from the centre of its first pixel to that of its
-// last, as a grid draws them: on a raster device, where they are all horizontal or all vertical
-// and of one length, a dashed or dotted pen's line is drawn once (or taken from `kept`) and its
-// dots written into the image at each line's place, or copied where the image cannot take them
-// (horizontal lines only: a copy of a vertical one costs the engine a span per row, as its dots
-// do). The pixels are the same.
+// last, as a grid, ticks or an axis line draw them: on a raster device, where they are all
+// horizontal or all vertical and of one length, the pen's line is drawn once (or taken from `kept`)
+// and its dots written into the image at each line's place, or, for a dashed or dotted pen, copied
+// where the image cannot take them (horizontal lines only: a copy of a vertical one costs the
+// engine a span per row, as its dots do). The pixels are the same.
 void drawAlikeLines(QPainter& painter, const QPen& pen, const std::vector<QLine>& lines,
                     DrawnLines* kept = nullptr);

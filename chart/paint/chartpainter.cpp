@@ -57,14 +57,6 @@ void paintText(QPainter& p, ChartTexts& texts, const PlacedText& t, const TChart
     paintTexts(p, texts, std::span(&t, 1), font, target);
 }
 
-// Pixel-centred lines: see kPixelCentre.
-QLineF centred(int x1, int y1, int x2, int y2) {
-    return QLineF(x1 + kPixelCentre, y1 + kPixelCentre, x2 + kPixelCentre, y2 + kPixelCentre);
-}
-void drawLine(QPainter& p, const QLine& l) {
-    p.drawLine(centred(l.x1(), l.y1(), l.x2(), l.y2()));
-}
-
 void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot, DrawnLines* kept) {
     const TChartPen& grid = axis.settings.Grid;
     if (!grid.Visible)
@@ -84,35 +76,32 @@ void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot, DrawnLine
 
 // `length` pixels of tick from the axis line towards `direction` (+1 or -1 across the axis).
 void paintTicks(QPainter& p, const AxisLayout& axis, const TChartPen& pen, int length,
-                int direction) {
+                int direction, DrawnLines* kept) {
     if (!pen.Visible || length <= 0)
         return;
-    p.setPen(toQPen(pen));
     const int from = direction, to = direction * length;
-    // In one call: the engine readies its stroker once for all of them.
-    std::vector<QLineF> lines;
+    std::vector<QLine> lines;
     lines.reserve(axis.tickPixels.size());
     for (double at : axis.tickPixels) {
         const int i = qRound(at);
         if (axis.vertical) {
-            lines.push_back(centred(axis.line.x1() + from, i, axis.line.x1() + to, i));
+            lines.emplace_back(axis.line.x1() + from, i, axis.line.x1() + to, i);
         } else {
-            lines.push_back(centred(i, axis.line.y1() + from, i, axis.line.y1() + to));
+            lines.emplace_back(i, axis.line.y1() + from, i, axis.line.y1() + to);
         }
     }
-    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    drawAlikeLines(p, toQPen(pen), lines, kept);
 }
 
-void paintAxis(QPainter& p, ChartTexts& texts, const AxisLayout& axis, const TextTarget& target) {
+void paintAxis(QPainter& p, ChartTexts& texts, const AxisLayout& axis, const TextTarget& target,
+               DrawnLines* kept) {
     const TChartAxis& s = axis.settings;
     // Away from the plot is -x for a vertical axis, +y for a horizontal one.
     const int away = axis.vertical ? -1 : 1;
-    paintTicks(p, axis, s.Ticks, s.TickLength, away);
-    paintTicks(p, axis, s.TicksInner, s.TickInnerLength, -away);
-    if (s.Axis.Visible) {
-        p.setPen(toQPen(s.Axis));
-        drawLine(p, axis.line);
-    }
+    paintTicks(p, axis, s.Ticks, s.TickLength, away, kept);
+    paintTicks(p, axis, s.TicksInner, s.TickInnerLength, -away, kept);
+    if (s.Axis.Visible)
+        drawAlikeLines(p, toQPen(s.Axis), {axis.line}, kept);
     paintTexts(p, texts, axis.labels, s.LabelsFont, target);
     paintText(p, texts, axis.scale, s.LabelsFont, target);
     paintText(p, texts, axis.title, s.Title.Font, target);
@@ -213,7 +202,7 @@ void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
     for (const AxisLayout& axis : l.axes)
         paintGrid(p, axis, l.plot, scene.gridLines);
     for (const AxisLayout& axis : l.axes)
-        paintAxis(p, texts, axis, target);
+        paintAxis(p, texts, axis, target, scene.gridLines);
     for (const SceneSeries& s : scene.series) {
         if (s.visible)
             paintSeries(p, s, l.mapping);

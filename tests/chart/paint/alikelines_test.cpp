@@ -26,6 +26,7 @@ struct Case {
     QPen pen;
     bool vertical = true;
     int length = 200;
+    int count = 7;  // lines side by side
 };
 
 // Every pixel different, so that a pixel written where the plain drawing leaves it shows.
@@ -41,7 +42,7 @@ void fillNoise(QImage& image) {
 
 std::vector<QLine> linesOf(const Case& c) {
     std::vector<QLine> lines;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < c.count; ++i) {
         const int at = 10 + i * 23;
         if (c.vertical) {
             lines.emplace_back(at, 5, at, 5 + c.length - 1);
@@ -90,6 +91,11 @@ QPen pen(Qt::PenStyle style, qreal width = 1, QColor color = QColor(128, 128, 12
     return p;
 }
 
+QPen capped(QPen p, Qt::PenCapStyle cap) {
+    p.setCapStyle(cap);
+    return p;
+}
+
 QPen pattern(const QList<qreal>& dashes, qreal offset = 0) {
     QPen p(QColor(10, 200, 30), 1);
     p.setDashPattern(dashes);
@@ -110,6 +116,9 @@ TEST(AlikeLines, SameAsEachLineDrawn) {
         {"pattern 1 3", pattern({1, 3})},
         {"pattern 2 1 offset", pattern({2, 1}, 1.5)},
         {"solid", pen(Qt::SolidLine)},
+        {"solid flat cap", capped(pen(Qt::SolidLine), Qt::FlatCap)},
+        {"solid round cap", capped(pen(Qt::SolidLine, 0), Qt::RoundCap)},
+        {"dot flat cap", capped(pen(Qt::DotLine), Qt::FlatCap)},
         {"wide dot", pen(Qt::DotLine, 2)},
         {"translucent dot", pen(Qt::DotLine, 1, QColor(255, 0, 0, 128))},
     };
@@ -155,6 +164,11 @@ TEST(AlikeLines, SameAsEachLineDrawn) {
         add("opaque background", [](Case& c) { c.opaqueBackground = true; });
         add("antialiased", [](Case& c) { c.antialiased = true; });
         add("off the image", [](Case& c) { c.moved = {0, 40}; });
+        add("one line", [](Case& c) { c.count = 1; });
+        add("one solid line", [](Case& c) {
+            c.count = 1;
+            c.pen = pen(Qt::SolidLine);
+        });
     }
     // Kept across all cases, and so taken again after other pens and lengths.
     DrawnLines kept;
