@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPicture>
 #include <cmath>
 #include <functional>
