@@ -77,7 +77,9 @@ void countPoints(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(state.range(0));
 }
 
-// Frames of the automatic view, each moved by a hair so that it is new to the chart.
+// Frames of the automatic view, each moved along X by a hair from the last, so that it is new
+// to the chart: its line, X ticks and labels are at places not drawn for thousands of frames,
+// as in a pan (the Y axis stays, as it does then).
 template <typename Series, int width>
 void paintFrames(benchmark::State& state) {
     Chart c(state, width, static_cast<Series*>(nullptr));
@@ -86,7 +88,7 @@ void paintFrames(benchmark::State& state) {
     const double hair = (view.x.Max - view.x.Min) * 1e-9;
     int frame = 0;
     for (auto _ : state) {
-        const double shift = (++frame % 2) * hair;
+        const double shift = (++frame % 4096) * hair;
         c.chart->zoomTo({{view.x.Min + shift, view.x.Max + shift}, view.y});
         c.paint();
     }
