@@ -2,9 +2,10 @@
 // point and against QCustomPlot with its adaptive sampling, on two shapes: the band 4 sin(i deg),
 // which fills every pixel column from top to bottom, and one smooth sine period over all points.
 // Arguments: points, shape (0 band, 1 smooth). Each frame of the chart draws a view it has not
-// drawn before: the line, the axes, their ticks and labels and the grid are drawn anew every
-// frame. The legend does not depend on the view; as in the program, its pixels are kept from the
-// first frame and copied into the others.
+// drawn before, moved along X as in a pan: the line and the X axis' labels are drawn anew every
+// frame, and the grid, tick and axis lines are written from lines drawn once per pen and length.
+// What a pan along X leaves as it was is kept as in the program: the legend's pixels, and those
+// of the Y axis' labels, which stay at their places.
 
 #include <benchmark/benchmark.h>
 
