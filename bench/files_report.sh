@@ -19,13 +19,23 @@ VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
   --benchmark_filter='-BM_(load_file_progress|load_progress_paired|open_time_csv|open_seconds_csv|follow_frame)|/20000000/' \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null 2>&1
-# Load with and without its progress: a goal of 3 % needs more repetitions, interleaved so that
-# a load on the machine that comes and goes reaches both alike.
+# Load with and without its progress: a goal of 3 % on a Load of some 25 ms needs many short
+# repetitions (a tenth of a second, four or five Loads each), interleaved, so that a load on the
+# machine that comes and goes for a second reaches all of them alike; their medians. Nine
+# repetitions of half a second moved by twice as much from run to run in the same time.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
-  --benchmark_filter='^BM_load_(file(_progress|_reports)?|progress_paired)/1000000/3/' \
-  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_filter='^BM_load_file(_progress|_reports)?/1000000/3/' \
+  --benchmark_repetitions=50 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/progress.json" --benchmark_out_format=json >/dev/null 2>&1
+# The same three Loads in turn in every iteration want repetitions of many iterations instead: in
+# one of a tenth of a second the turns cannot go round, and the first Load of a repetition, always
+# the one without progress, has no series to destroy.
+VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_filter='^BM_load_progress_paired/1000000/3/' \
+  --benchmark_repetitions=12 --benchmark_min_time=1 \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/paired.json" --benchmark_out_format=json >/dev/null 2>&1
 # Open of the CSV file beside Load of the same values, interleaved as above.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
   --benchmark_filter='^BM_(load_file|open_csv)/1000000/3/' \
@@ -162,7 +172,7 @@ row("Open 20000000x3 CSV into no series", big.get("BM_open_discarding/20000000/3
     lambda a, b: a / b, "-")
 row("Open 20000000x3 CSV on all threads", big.get("BM_open_csv_threads/20000000/3/0"),
     "on 4 threads", big.get("BM_open_csv_threads/20000000/3/4"), lambda a, b: a / b, "<= 1")
-# The progress the window gives a Load (medians of 9): as it runs (shown only after 0.3 s, so
+# The progress the window gives a Load (medians of 50 short repetitions): as it runs (shown only after 0.3 s, so
 # never for this file), and shown from the first report on.
 without = progress.get("BM_load_file/1000000/3")
 for variant, label in (("1", "with progress"), ("0", "with progress shown at once")):
@@ -174,9 +184,9 @@ row("Progress dialog alone, shown at once", bench.get("BM_progress_dialog"),
 # The file layer's side of the progress alone: a progress that only counts its reports.
 row("Load 1000000x3 with reports counted", progress.get("BM_load_file_reports/1000000/3"),
     "Load without progress", without, lambda a, b: a / b, "<= 1.03")
-# The same, the three Loads one after the other in every iteration (medians of 9 of the ratios
+# The same, the three Loads one after the other in every iteration (medians of 12 of the ratios
 # of their sums): steadier on a machine whose load comes and goes.
-paired = next((b for b in json.load(open(os.path.join(work, "progress.json")))["benchmarks"]
+paired = next((b for b in json.load(open(os.path.join(work, "paired.json")))["benchmarks"]
                if b["run_name"].startswith("BM_load_progress_paired/")
                and b.get("aggregate_name") == "median"), None)
 for counter, label in (("at_once_ratio", "with progress shown at once, paired"),

@@ -2,9 +2,10 @@
 // point and against QCustomPlot with its adaptive sampling, on two shapes: the band 4 sin(i deg),
 // which fills every pixel column from top to bottom, and one smooth sine period over all points.
 // Arguments: points, shape (0 band, 1 smooth). Each frame of the chart draws a view it has not
-// drawn before: the line, the axes, their ticks and labels and the grid are drawn anew every
-// frame. The legend does not depend on the view; as in the program, its pixels are kept from the
-// first frame and copied into the others.
+// drawn before, moved along X as in a pan: the line and the X axis' labels are drawn anew every
+// frame, and the grid, tick and axis lines are written from lines drawn once per pen and length.
+// What a pan along X leaves as it was is kept as in the program: the legend's pixels, and those
+// of the Y axis' labels, which stay at their places.
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,9 @@ void countPoints(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(state.range(0));
 }
 
-// Frames of the automatic view, each moved by a hair so that it is new to the chart.
+// Frames of the automatic view, each moved along X by a hair from the last, so that it is new
+// to the chart: its line, X ticks and labels are at places not drawn for thousands of frames,
+// as in a pan (the Y axis stays, as it does then).
 template <typename Series, int width>
 void paintFrames(benchmark::State& state) {
     Chart c(state, width, static_cast<Series*>(nullptr));
@@ -86,7 +89,7 @@ void paintFrames(benchmark::State& state) {
     const double hair = (view.x.Max - view.x.Min) * 1e-9;
     int frame = 0;
     for (auto _ : state) {
-        const double shift = (++frame % 2) * hair;
+        const double shift = (++frame % 4096) * hair;
         c.chart->zoomTo({{view.x.Min + shift, view.x.Max + shift}, view.y});
         c.paint();
     }

@@ -310,6 +310,7 @@ void TChart::paint(QPainter& painter, const QRect& bounds) const {
             series.cache = &lineCaches_[series_[i]];
     }
     s.legend = &legend_;
+    s.gridLines = &gridLines_;
     paintChart(painter, s, layouts_.layout(s, bounds));
 }
 
@@ -348,6 +349,7 @@ void TChart::ranOutOfMemory() {
     lineCaches_.clear();
     texts_ = {};
     legend_.discard();
+    gridLines_ = {};
     layouts_.forget();
     if (outOfMemorySent_)
         return;

@@ -14,6 +14,7 @@
 
 #include "chart/chartinteraction.h"
 #include "chart/data/tcolor.h"
+#include "chart/paint/alikelines.h"
 #include "chart/paint/chartlayout.h"
 #include "chart/paint/charttexts.h"
 #include "chart/paint/keptlegend.h"
@@ -212,6 +213,8 @@ class TChart : public QWidget, public SeriesHost, private ChartInteraction::Host
     mutable ChartTexts texts_;
     // The legend's pixels, drawn again as they were while the legend stays.
     mutable KeptLegend legend_;
+    // The grids' dotted lines as drawn once, written at each line's place.
+    mutable DrawnLines gridLines_;
     // The last layout, for the handlers that ask where things are after a frame.
     mutable LayoutCache layouts_;
     ChartInteraction interaction_{*this};

@@ -1,6 +1,7 @@
 #include "chartfile/loadchart.h"
 
 #include <algorithm>
+#include <exception>
 #include <future>
 #include <new>
 #include <optional>
@@ -223,49 +224,80 @@ void reserveColumns(ColumnSink& sink, const Window& first, std::size_t fileSize)
     notANumber(space == std::string_view::npos ? line : line.substr(space + 1));
 }
 
+// What the first line of the first window says, as the opening thread found it.
+struct FirstLine {
+    bool tooLong = false;
+    bool none = false;  // no line at all
+    int series = 0;
+    std::exception_ptr failed;  // of the series count
+
+    bool good() const { return !tooLong && !none && !failed; }
+};
+
 // Empties the sink and fills it from the file; false when the progress stopped it.
 bool loadColumns(ColumnSink& sink, const std::string& fileName, char decimalSeparator,
                  const LoadPieces& pieces, LoadProgress* progress) {
     TakingApart shared;
     std::optional<TextWindows> file;
     std::string_view text;
+    // The first line holds data too. On an error the points added so far stay.
+    Window windows[2];
+    std::optional<WorkerPool> pool;
+    std::optional<ReadAhead> ahead;
+    int series = 0;
+    const auto takeApart = [&](Window& out) {
+        takeWindow(ahead->window(), series, decimalSeparator, pieces, *pool, shared, *ahead, out);
+    };
+    std::promise<FirstLine> firstLineFound;
+    std::future<FirstLine> firstLine = firstLineFound.get_future();
+    // On the opening thread once the first window is read: the threads start and take it apart
+    // while this thread tells the progress (whose first report may make and draw a dialog) and
+    // the sink makes its columns, which a file of many columns takes long for. A small file needs
+    // no more threads than its pieces.
+    const auto takeFirst = [&] {
+        FirstLine line;
+        try {
+            line.tooLong = file->lineTooLong();
+            // The first window holds the first line whole. A NUL first ends the text before any
+            // line.
+            line.none = text.empty() || text[0] == '\0';
+            if (!line.tooLong && !line.none)
+                line.series = series = seriesCount(text.substr(0, lineEnd(text, 0)));
+        } catch (...) {
+            line.failed = std::current_exception();
+        }
+        firstLineFound.set_value(line);
+        // Stopped while this thread opened the file: no threads for nothing.
+        if (!line.good() || shared.stop.stop_requested())
+            return;
+        const std::size_t firstPieces =
+            pieceStarts(text, pieceSize(pieces.pieceBytes, text.size(), pieces.threads)).size() - 1;
+        pool.emplace(poolThreads(pieces.threads, firstPieces, file->atEnd()));
+        ahead.emplace(*file, text);
+        takeApart(windows[0]);
+    };
+    // Last, so that however this leaves, the opening thread has ended before anything it uses
+    // goes.
+    std::future<void> takingFirst;
     // The opening thread reads the first window alone: a short one, which the series count and
     // the room to reserve need no more of, leaves the rest to the threads. What the sink held
     // goes meanwhile, before anything is read from the file, so that a failed load leaves it
     // empty.
     constexpr std::size_t firstWindowBytes = std::size_t(256) << 10;
-    if (!openAhead(fileName, pieces.windowBytes, file, text, progress, shared,
-                   pieces.longestFirstLine, firstWindowBytes, [&] { sink.clear(); }))
+    if (!openAhead(
+            fileName, pieces.windowBytes, file, text, progress, shared, pieces.longestFirstLine,
+            firstWindowBytes, [&] { sink.clear(); }, takeFirst, takingFirst))
         return false;
-    if (file->lineTooLong())
+    // Until the first window is taken apart, `file` is the opening thread's.
+    const FirstLine line = firstLine.get();
+    if (line.tooLong)
         firstLineTooLong(text, pieces.longestFirstLine);
-    // The first window holds the first line whole. A NUL first ends the text before any line.
-    if (text.empty() || text[0] == '\0')
+    if (line.none)
         throw EStringListError("List index out of bounds (0)");
-    const int series = seriesCount(text.substr(0, lineEnd(text, 0)));
-
-    // The first line holds data too. On an error the points added so far stay.
-    Window windows[2];
-    std::optional<WorkerPool> pool;
-    ReadAhead ahead(*file, text);
-    const auto takeApart = [&](Window& out) {
-        takeWindow(ahead.window(), series, decimalSeparator, pieces, *pool, shared, ahead, out);
-    };
-    {
-        // The threads start and take the first window apart while the sink makes its columns,
-        // which a file of many columns takes long for. A small file needs no more threads than
-        // its pieces.
-        std::future<void> first = std::async(std::launch::async, [&] {
-            const std::size_t firstPieces =
-                pieceStarts(text, pieceSize(pieces.pieceBytes, text.size(), pieces.threads))
-                    .size() -
-                1;
-            pool.emplace(poolThreads(pieces.threads, firstPieces, file->atEnd()));
-            takeApart(windows[0]);
-        });
-        sink.begin(static_cast<std::size_t>(series));
-        first.get();
-    }
+    if (line.failed)
+        std::rethrow_exception(line.failed);
+    sink.begin(static_cast<std::size_t>(line.series));
+    takingFirst.get();
     reserveColumns(sink, windows[0], file->fileSize());
     return appendAhead(
         [&](int slot) {

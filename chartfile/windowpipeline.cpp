@@ -127,10 +127,34 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
                std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
                TakingApart& shared, std::size_t longestFirstLine, std::size_t firstWindowBytes,
                const std::function<void()>& meanwhile) {
-    std::future<void> opening = std::async(std::launch::async, [&] {
-        file.emplace(fileName, windowBytes, shared.stop.get_token(), firstWindowBytes);
-        first = file->next(longestFirstLine);
-    });
+    std::future<void> done;
+    return openAhead(fileName, windowBytes, file, first, progress, shared, longestFirstLine,
+                     firstWindowBytes, meanwhile, {}, done);
+}
+
+bool openAhead(const std::string& fileName, std::size_t windowBytes,
+               std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
+               TakingApart& shared, std::size_t longestFirstLine, std::size_t firstWindowBytes,
+               const std::function<void()>& meanwhile, std::function<void()> then,
+               std::future<void>& thenDone) {
+    // The wait below is for the opening alone; what comes after it goes on past the return.
+    std::promise<void> opened;
+    std::future<void> opening = opened.get_future();
+    thenDone = std::async(
+        std::launch::async,
+        [&file, &first, &shared, fileName, windowBytes, longestFirstLine, firstWindowBytes,
+         opened = std::move(opened), then = std::move(then)]() mutable {
+            try {
+                file.emplace(fileName, windowBytes, shared.stop.get_token(), firstWindowBytes);
+                first = file->next(longestFirstLine);
+            } catch (...) {
+                opened.set_exception(std::current_exception());
+                return;
+            }
+            opened.set_value();
+            if (then)
+                then();
+        });
     if (meanwhile)
         meanwhile();
     // Nothing is read yet, of the size the file's name has now.

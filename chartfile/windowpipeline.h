@@ -93,6 +93,18 @@ bool openAhead(const std::string& fileName, std::size_t windowBytes,
                std::size_t firstWindowBytes = std::numeric_limits<std::size_t>::max(),
                const std::function<void()>& meanwhile = {});
 
+// openAhead, and then `then` on the opening thread as soon as the first window is read, beside
+// what the calling thread still does in the meantime (telling the progress, which may take a
+// while the first time); not where the opening failed. `thenDone` ends once `then` has ended or
+// was not to run, and gives what `then` threw; it is set before anything runs, so that its
+// destructor waits for the opening thread however openAhead leaves. The calling thread touches
+// `file` only once `thenDone` has ended, as `then` goes on reading it.
+bool openAhead(const std::string& fileName, std::size_t windowBytes,
+               std::optional<TextWindows>& file, std::string_view& first, LoadProgress* progress,
+               TakingApart& shared, std::size_t longestFirstLine, std::size_t firstWindowBytes,
+               const std::function<void()>& meanwhile, std::function<void()> then,
+               std::future<void>& thenDone);
+
 // Appends window after window in file order. Window slot 0 holds the first, taken apart already;
 // readNext(slot) reads the next window into a slot and takes it apart, and says whether it held
 // anything: on a thread of its own, window after window, each as soon as append(slot) is done

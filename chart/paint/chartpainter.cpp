@@ -17,11 +17,15 @@ namespace {
 // A hidden series' legend row: grey shows on a light and on a dark panel alike.
 constexpr TColor kHiddenColor = clGray;
 
-// Texts of one font, each centred in its box and turned about the box's centre. The font and the
-// colour are set once and each text is placed by the painter's transform alone: saving and
-// restoring the painter's whole state for each costs more than drawing the text.
+// Where the texts' pixels may be kept, for the whole frame (the clip stays).
+using TextTarget = std::optional<KeptLabels::Target>;
+
+// Texts of one font, each centred in its box and turned about the box's centre, or copied where
+// the font kept its pixels. The font and the colour are set once and each text is placed by the
+// painter's transform alone: saving and restoring the painter's whole state for each costs more
+// than drawing the text.
 void paintTexts(QPainter& p, ChartTexts& texts, std::span<const PlacedText> placed,
-                const TChartFont& font) {
+                const TChartFont& font, const TextTarget& target) {
     FontTexts* f = nullptr;
     const QTransform base = p.transform();
     for (const PlacedText& t : placed) {
@@ -36,25 +40,24 @@ void paintTexts(QPainter& p, ChartTexts& texts, std::span<const PlacedText> plac
         at.translate(t.box.center().x(), t.box.center().y());
         at.rotate(-t.angle);
         p.setTransform(at);
-        p.drawStaticText(QPointF(-f->width(t.text) / 2, -f->height() / 2),
-                         f->laidOut(t.text, t.angle));
+        const double width = f->width(t.text);
+        const QRectF laidOut(-width / 2, -f->height() / 2, width, f->height());
+        const auto draw = [&] { p.drawStaticText(laidOut.topLeft(), f->laidOut(t.text, t.angle)); };
+        if (target) {
+            f->kept().paint(p, *target, t.text, toQColor(font.Color).rgba(), laidOut, draw);
+        } else {
+            draw();
+        }
     }
     if (f)
         p.setTransform(base);
 }
-void paintText(QPainter& p, ChartTexts& texts, const PlacedText& t, const TChartFont& font) {
-    paintTexts(p, texts, std::span(&t, 1), font);
+void paintText(QPainter& p, ChartTexts& texts, const PlacedText& t, const TChartFont& font,
+               const TextTarget& target) {
+    paintTexts(p, texts, std::span(&t, 1), font, target);
 }
 
-// Pixel-centred lines: see kPixelCentre.
-QLineF centred(int x1, int y1, int x2, int y2) {
-    return QLineF(x1 + kPixelCentre, y1 + kPixelCentre, x2 + kPixelCentre, y2 + kPixelCentre);
-}
-void drawLine(QPainter& p, const QLine& l) {
-    p.drawLine(centred(l.x1(), l.y1(), l.x2(), l.y2()));
-}
-
-void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot) {
+void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot, DrawnLines* kept) {
     const TChartPen& grid = axis.settings.Grid;
     if (!grid.Visible)
         return;
@@ -68,43 +71,40 @@ void paintGrid(QPainter& p, const AxisLayout& axis, const QRect& plot) {
             lines.emplace_back(i, plot.top(), i, plot.bottom());
         }
     }
-    drawAlikeLines(p, toQPen(grid), lines);
+    drawAlikeLines(p, toQPen(grid), lines, kept);
 }
 
 // `length` pixels of tick from the axis line towards `direction` (+1 or -1 across the axis).
 void paintTicks(QPainter& p, const AxisLayout& axis, const TChartPen& pen, int length,
-                int direction) {
+                int direction, DrawnLines* kept) {
     if (!pen.Visible || length <= 0)
         return;
-    p.setPen(toQPen(pen));
     const int from = direction, to = direction * length;
-    // In one call: the engine readies its stroker once for all of them.
-    std::vector<QLineF> lines;
+    std::vector<QLine> lines;
     lines.reserve(axis.tickPixels.size());
     for (double at : axis.tickPixels) {
         const int i = qRound(at);
         if (axis.vertical) {
-            lines.push_back(centred(axis.line.x1() + from, i, axis.line.x1() + to, i));
+            lines.emplace_back(axis.line.x1() + from, i, axis.line.x1() + to, i);
         } else {
-            lines.push_back(centred(i, axis.line.y1() + from, i, axis.line.y1() + to));
+            lines.emplace_back(i, axis.line.y1() + from, i, axis.line.y1() + to);
         }
     }
-    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    drawAlikeLines(p, toQPen(pen), lines, kept);
 }
 
-void paintAxis(QPainter& p, ChartTexts& texts, const AxisLayout& axis) {
+void paintAxis(QPainter& p, ChartTexts& texts, const AxisLayout& axis, const TextTarget& target,
+               DrawnLines* kept) {
     const TChartAxis& s = axis.settings;
     // Away from the plot is -x for a vertical axis, +y for a horizontal one.
     const int away = axis.vertical ? -1 : 1;
-    paintTicks(p, axis, s.Ticks, s.TickLength, away);
-    paintTicks(p, axis, s.TicksInner, s.TickInnerLength, -away);
-    if (s.Axis.Visible) {
-        p.setPen(toQPen(s.Axis));
-        drawLine(p, axis.line);
-    }
-    paintTexts(p, texts, axis.labels, s.LabelsFont);
-    paintText(p, texts, axis.scale, s.LabelsFont);
-    paintText(p, texts, axis.title, s.Title.Font);
+    paintTicks(p, axis, s.Ticks, s.TickLength, away, kept);
+    paintTicks(p, axis, s.TicksInner, s.TickInnerLength, -away, kept);
+    if (s.Axis.Visible)
+        drawAlikeLines(p, toQPen(s.Axis), {axis.line}, kept);
+    paintTexts(p, texts, axis.labels, s.LabelsFont, target);
+    paintText(p, texts, axis.scale, s.LabelsFont, target);
+    paintText(p, texts, axis.title, s.Title.Font, target);
 }
 
 // The legend rows' short lines, left of their texts. Neighbouring rows of one solid pen no wider
@@ -189,7 +189,9 @@ void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
     PainterSaver saver(p);
     p.setClipRect(l.bounds, Qt::IntersectClip);  // labels and text wider than a tiny chart
     p.fillRect(l.bounds, toQColor(look.Color));
-    paintTexts(p, texts, l.titleLines, look.Title.Font);
+    // Kept only in a chart's own texts: a frame's own are gone with it.
+    const TextTarget target = scene.texts ? KeptLabels::targetOf(p) : std::nullopt;
+    paintTexts(p, texts, l.titleLines, look.Title.Font, target);
     paintLegend(p, scene, texts, l, plainPainter);
     if (l.plot.isEmpty())
         return;
@@ -198,9 +200,9 @@ void paintChart(QPainter& p, const ChartScene& scene, const ChartLayout& l) {
         p.fillRect(l.plot, toQColor(look.BackWall.Brush.Color));
     }
     for (const AxisLayout& axis : l.axes)
-        paintGrid(p, axis, l.plot);
+        paintGrid(p, axis, l.plot, scene.gridLines);
     for (const AxisLayout& axis : l.axes)
-        paintAxis(p, texts, axis);
+        paintAxis(p, texts, axis, target, scene.gridLines);
     for (const SceneSeries& s : scene.series) {
         if (s.visible)
             paintSeries(p, s, l.mapping);

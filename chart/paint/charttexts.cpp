@@ -1,5 +1,7 @@
 #include "chart/paint/charttexts.h"
 
+#include <bit>
+
 #include "chart/paint/chartqt.h"
 
 namespace {
@@ -48,6 +50,19 @@ FontTexts& ChartTexts::of(const TChartFont& font) {
     }
     fonts_.push_back({font, std::make_unique<FontTexts>(font)});
     return *fonts_.back().texts;
+}
+
+QString ChartTexts::legendRowText(double y, NumberSeparators separators) {
+    if (!(separators == legendSeparators_) || legendTexts_.size() >= kMaxTexts) {
+        legendTexts_.clear();
+        legendSeparators_ = separators;
+    }
+    const auto bits = std::bit_cast<quint64>(y);
+    if (const auto it = legendTexts_.constFind(bits); it != legendTexts_.constEnd())
+        return *it;
+    QString text = formatLegendValue(y, separators) + QLatin1Char(' ');
+    legendTexts_.insert(bits, text);
+    return text;
 }
 
 void ChartTexts::trim() {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/paint/keptlabels.h"
 #include "chart/paint/labelwidths.h"
 #include "chart/view/axisscale.h"
 #include "chart/view/chartsettings.h"
@@ -30,6 +31,8 @@ class FontTexts {
     // The text laid out in this font, to draw with its top left corner at a point, turned by
     // `angle` degrees counter-clockwise: a text is laid out for the turn it is drawn with.
     QStaticText laidOut(const QString& text, int angle = 0);
+    // The pixels of texts drawn in this font, kept between frames.
+    KeptLabels& kept() { return kept_; }
 
   private:
     QFont font_;
@@ -37,6 +40,7 @@ class FontTexts {
     double height_;
     QHash<QString, double> widths_;
     QHash<std::pair<QString, int>, QStaticText> laidOut_;  // by text and angle
+    KeptLabels kept_;
 };
 
 // The ticks last chosen for a number axis and what they were chosen from. Without a lone tick
@@ -63,6 +67,9 @@ class ChartTexts {
     void trim();
     // The last ticks of the chart's horizontal or vertical axis.
     KeptTicks& keptTicks(bool vertical) { return keptTicks_[vertical ? 1 : 0]; }
+    // A legend row's text of a point value, formatLegendValue's and a space, written once: the
+    // rows of a chart of one series, a row per point, stay while the view moves.
+    QString legendRowText(double y, NumberSeparators separators);
 
   private:
     struct Known {
@@ -71,4 +78,6 @@ class ChartTexts {
     };
     std::vector<Known> fonts_;
     KeptTicks keptTicks_[2];
+    NumberSeparators legendSeparators_;
+    QHash<quint64, QString> legendTexts_;  // by the value's bits
 };

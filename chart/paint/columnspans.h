@@ -43,3 +43,9 @@ class ColumnSpans {
     int left_, right_;          // the columns holding rows, none while left_ > right_
     std::vector<QRect> apart_;  // rows that touched nothing else of their column when added
 };
+
+// The pixels of `rects` (overlapping or not) as rectangles apart from each other, made of rows: per
+// row the runs of columns the rects cover there, a run's rows joined while the rows below it hold
+// the very same run. A raster engine fills a rectangle row by row, so that columns of a band,
+// each a rectangle one pixel wide, cost it many times the rows that these do.
+std::vector<QRect> rowsOf(const std::vector<QRect>& rects);

@@ -79,7 +79,9 @@ std::optional<KeptLegend::Device> KeptLegend::deviceOf(QPainter& p, const ChartL
     // The fill under the legend covers the chart's bounds only; a legend wider than a tiny
     // chart draws beside it over what was there.
     const QRegion clip = engine->systemClip();
-    drawnWhole = bounds->contains(pixels) && (clip.isEmpty() || clip.contains(pixels));
+    // Every pixel inside the system clip: QRegion::contains tells of an overlap only.
+    drawnWhole =
+        bounds->contains(pixels) && (clip.isEmpty() || clip.intersected(pixels) == QRegion(pixels));
     return Device{.format = image->format(),
                   .ratio = ratio,
                   .dx = t.dx(),

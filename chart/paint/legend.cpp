@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chart/paint/charttexts.h"
+
 std::vector<LegendEntry> legendEntries(const ChartScene& scene, int maxRows) {
     std::vector<LegendEntry> rows;
     if (maxRows <= 0 || scene.series.empty())
@@ -10,9 +12,10 @@ std::vector<LegendEntry> legendEntries(const ChartScene& scene, int maxRows) {
         const SceneSeries& s = scene.series.front();
         const std::size_t n = std::min(s.points->size(), static_cast<std::size_t>(maxRows));
         for (std::size_t i = 0; i < n; ++i) {
-            rows.push_back(
-                {formatLegendValue(s.points->ys()[i], scene.separators) + QLatin1Char(' '),
-                 s.segmentColor(i), s.pen, 0, !s.visible});
+            const double y = s.points->ys()[i];
+            rows.push_back({scene.texts ? scene.texts->legendRowText(y, scene.separators)
+                                        : formatLegendValue(y, scene.separators) + QLatin1Char(' '),
+                            s.segmentColor(i), s.pen, 0, !s.visible});
         }
         return rows;
     }

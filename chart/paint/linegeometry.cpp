@@ -365,6 +365,27 @@ void mergeSpans(std::vector<QRect>& spans) {
     }
 }
 
+// What filling `rects` costs a raster engine, in rows filled: each rectangle's rows, and about
+// as much again as a few rows for each rectangle.
+std::size_t fillCost(const std::vector<QRect>& rects) {
+    std::size_t rows = 0;
+    for (const QRect& r : rects)
+        rows += static_cast<std::size_t>(r.height()) + 4;
+    return rows;
+}
+
+// The rows of `spans` where they cost a raster engine clearly less to fill than the spans do.
+std::vector<QRect> fasterAsRows(const std::vector<QRect>& spans) {
+    const std::size_t cost = fillCost(spans);
+    // Too few rows to gain from the sweep.
+    if (cost < 512)
+        return {};
+    std::vector<QRect> rows = rowsOf(spans);
+    if (2 * fillCost(rows) > cost)
+        return {};
+    return rows;
+}
+
 void buildRun(LineRun& out, ColumnSpans& spans, const PointStore& points, const PointRun& run,
               const LineTarget& target, const QRectF& clip) {
     RunBuilder b(out, spans, points, target, clip);
@@ -469,7 +490,10 @@ LineGeometry buildLineGeometry(const PointStore& points, const std::vector<Point
     }
     if (!g.runs.empty())
         spans.moveTo(g.runs.back().spans);
-    for (LineRun& run : g.runs)
+    for (LineRun& run : g.runs) {
         mergeSpans(run.spans);
+        if (target.raster)
+            run.rows = fasterAsRows(run.spans);
+    }
     return g;
 }

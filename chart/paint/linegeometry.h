@@ -18,6 +18,9 @@ struct LineRun {
     TColor color = clDefault;
     std::vector<QPolygonF> polylines;
     std::vector<QRect> spans;  // one pixel wide each
+    // On a raster device, the pixels of `spans` again as rows (see rowsOf), where the engine
+    // fills those faster; else none.
+    std::vector<QRect> rows;
 };
 
 struct LineGeometry {

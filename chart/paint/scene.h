@@ -14,6 +14,7 @@
 #include "chart/view/numberformat.h"
 
 class ChartTexts;
+class DrawnLines;
 class KeptLegend;
 class SeriesLineCache;
 
@@ -67,4 +68,7 @@ struct ChartScene {
     ChartTexts* texts = nullptr;
     // The legend's pixels of the last frame, kept while it stays the same; none draws it anew.
     KeptLegend* legend = nullptr;
+    // The grids' and ticks' lines drawn once, kept while their pens and lengths stay; none
+    // draws them anew.
+    DrawnLines* gridLines = nullptr;
 };

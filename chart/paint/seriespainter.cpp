@@ -57,6 +57,20 @@ std::vector<PointRun> finiteRunsOf(const SceneSeries& series) {
     return runs;
 }
 
+// Whether filling rectangles in the painter's brush sets exactly the pixels they cover, however
+// they overlap or are cut into pieces: an opaque brush (every colour of a line is), neither
+// blended nor antialiased, on a raster device moved by whole pixels only.
+bool fillsPixelSets(const QPainter& p) {
+    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    if (p.testRenderHint(QPainter::Antialiasing) || p.opacity() != 1 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy());
+}
+
 LineGeometry lineGeometry(const SceneSeries& series, const ChartMapping& mapping,
                           const LineDevice& device) {
     const LineTarget target{.mapping = mapping,
@@ -122,7 +136,9 @@ void paintSeries(QPainter& painter, const SceneSeries& series, const ChartMappin
         // All of a run's spans in one call: one call per span costs more than its pixels.
         painter.setPen(Qt::NoPen);
         painter.setBrush(toQColor(run.color));
-        painter.drawRects(run.spans.data(), static_cast<int>(run.spans.size()));
+        const std::vector<QRect>& fill =
+            !run.rows.empty() && fillsPixelSets(painter) ? run.rows : run.spans;
+        painter.drawRects(fill.data(), static_cast<int>(fill.size()));
         painter.setBrush(Qt::NoBrush);
     }
 }

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,33 @@ QImage freshFrame(const StyledChart& f) {
     scene.texts = nullptr;
     paintChart(p, scene, layOutChart(scene, image.rect()));
     return image;
+}
+
+// A kept legend row text is the one written afresh, whatever the value and the separators in
+// force, and after the separators change.
+TEST(ChartTexts, LegendRowTextsAreTheValuesWrittenAfresh) {
+    ChartTexts texts;
+    const std::vector<double> values = {0,
+                                        -0.0,
+                                        0.0004,
+                                        0.0005,
+                                        1234.5678,
+                                        -1e6,
+                                        1e300,
+                                        -1e-300,
+                                        2.5e15,
+                                        0.1 + 0.2,
+                                        std::numeric_limits<double>::quiet_NaN(),
+                                        std::numeric_limits<double>::infinity()};
+    for (int round = 0; round < 2; ++round) {
+        for (const NumberSeparators s :
+             {NumberSeparators{}, NumberSeparators{',', '.'}, NumberSeparators{',', ' '}}) {
+            for (const double v : values) {
+                EXPECT_EQ(texts.legendRowText(v, s), formatLegendValue(v, s) + QLatin1Char(' '))
+                    << formatLegendValue(v, s).toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

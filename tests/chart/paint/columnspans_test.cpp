@@ -78,3 +78,75 @@ TEST(ColumnSpans, GivesThePixelsAddedAndForgetsThem) {
         EXPECT_EQ(pixelsOf(out), expected) << "round " << round;
     }
 }
+
+namespace {
+
+// Every pixel of `rects`, and how many times they cover one.
+Pixels coveredBy(const std::vector<QRect>& rects, int& overlaps) {
+    Pixels p;
+    overlaps = 0;
+    for (const QRect& r : rects) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                overlaps += !p.emplace(x, y).second;
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+TEST(RowsOf, GiveTheSamePixelsInRectanglesApart) {
+    struct Case {
+        const char* name;
+        std::vector<QRect> rects;
+        std::vector<QRect> rows;  // in this order
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, {}},
+        {"one", {QRect(3, 2, 1, 5)}, {QRect(3, 2, 1, 5)}},
+        {"columns of a block", {QRect(3, 2, 1, 5), QRect(4, 2, 1, 5)}, {QRect(3, 2, 2, 5)}},
+        {"one column longer",
+         {QRect(3, 2, 1, 5), QRect(4, 0, 1, 9)},
+         {QRect(4, 0, 1, 2), QRect(3, 2, 2, 5), QRect(4, 7, 1, 2)}},
+        {"overlapping",
+         {QRect(0, 0, 2, 2), QRect(1, 1, 2, 2)},
+         {QRect(0, 0, 2, 1), QRect(0, 1, 3, 1), QRect(1, 2, 2, 1)}},
+        {"columns apart",
+         {QRect(0, 0, 1, 3), QRect(2, 0, 1, 3)},
+         {QRect(0, 0, 1, 3), QRect(2, 0, 1, 3)}},
+        {"a gap filled below",
+         {QRect(0, 0, 1, 4), QRect(2, 0, 1, 4), QRect(1, 2, 1, 2)},
+         {QRect(0, 0, 1, 2), QRect(2, 0, 1, 2), QRect(0, 2, 3, 2)}},
+        {"one ends where the next begins",
+         {QRect(-3, -5, 1, 2), QRect(-3, -3, 1, 2)},
+         {QRect(-3, -5, 1, 4)}},
+        {"empty ones", {QRect(1, 1, 0, 3), QRect(2, 2, 1, 1)}, {QRect(2, 2, 1, 1)}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QRect> rows = rowsOf(c.rects);
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+}
+
+TEST(RowsOf, GiveThePixelsOfAnyRectanglesOnceEach) {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<QRect> rects;
+        const int count = static_cast<int>(rng() % 60);
+        // Narrow columns, tall and short, with wider ones among them, across words of columns.
+        const int columns = 1 + static_cast<int>(rng() % 200);
+        for (int k = 0; k < count; ++k) {
+            const int x = -70 + static_cast<int>(rng() % static_cast<unsigned>(columns));
+            const int width = rng() % 4 == 0 ? 1 + static_cast<int>(rng() % 70) : 1;
+            const int top = static_cast<int>(rng() % 40) - 10;
+            const int height = 1 + static_cast<int>(rng() % 30);
+            rects.emplace_back(x, top, width, height);
+        }
+        int overlaps = 0, rowOverlaps = 0;
+        const Pixels want = coveredBy(rects, overlaps);
+        const std::vector<QRect> rows = rowsOf(rects);
+        EXPECT_EQ(coveredBy(rows, rowOverlaps), want) << "round " << round;
+        EXPECT_EQ(rowOverlaps, 0) << "round " << round;
+    }
+}

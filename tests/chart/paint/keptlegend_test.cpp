@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
 #include <cmath>
@@ -293,6 +294,30 @@ TEST(PaintExact, NothingIsKeptWhereACopyIsNotCertain) {
     scene.legend = &legend;
     paintChart(p, scene, layOutChart(scene, bounds));
     EXPECT_FALSE(legend.holds());
+}
+
+// A window's paint that updates part of the legend only (the system clip cuts it) draws the rest
+// of it nowhere: nothing is kept then. One that takes in the whole legend keeps it.
+TEST(PaintExact, ALegendCutByTheSystemClipIsNotKept) {
+    StyledChart f;
+    addCurve(f, 1000);
+    const QRect bounds(QPoint(0, 0), f.size);
+    const QRect legend = f.layout().legend;
+    for (const auto& [clip, kept] : std::vector<std::pair<QRect, bool>>{
+             {legend.adjusted(0, legend.height() / 2, 0, 0), false},
+             {QRect(legend.left() - 1, 0, 3, f.size.height()), false},
+             {legend.adjusted(-1, -1, 1, 1), true},
+             {bounds, true}}) {
+        KeptLegend held;
+        QImage image(f.size, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter p(&image);
+        p.paintEngine()->setSystemClip(QRegion(clip));
+        ChartScene scene = f.chart->scene();
+        scene.legend = &held;
+        paintChart(p, scene, layOutChart(scene, bounds));
+        EXPECT_EQ(held.holds(), kept) << decimal(clip.x()) << " " << decimal(clip.width());
+    }
 }
 
 // The same legend on another target, where its pixels differ, is drawn for that target.

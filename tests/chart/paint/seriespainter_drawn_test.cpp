@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
+#include "chart/paint/chartqt.h"
+#include "chart/paint/seriespainter.h"
 #include "tests/support/qt/styledchart.h"
 
 // The series painter seen in what a chart styled as the program's draws.
@@ -171,4 +174,136 @@ TEST(ChartPaint, PointsAddedToAZoomedChartAreDrawn) {
     fresh.chart->zoomTo(view);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, fresh.render());
+}
+
+namespace {
+
+// The line's geometry drawn as the painter drew it before it filled rows: its polylines, then its
+// spans, run by run.
+// `withRows` tells whether the painter would fill rows instead.
+QImage drawnWithSpans(const SceneSeries& series, const ChartMapping& mapping, qreal dpr, QSize size,
+                      bool& withRows) {
+    QImage image(size * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::black);
+    const LineTarget target{.mapping = mapping,
+                            .dpr = dpr,
+                            .penWidth = series.pen.Width,
+                            .solid = series.pen.Style == Qt::SolidLine,
+                            .raster = true};
+    const LineGeometry g = buildLineGeometry(*series.points, lineRuns(series), target);
+    withRows =
+        std::any_of(g.runs.begin(), g.runs.end(), [](const LineRun& r) { return !r.rows.empty(); });
+    QPainter p(&image);
+    p.setClipRect(mapping.plot(), Qt::IntersectClip);
+    p.scale(1 / dpr, 1 / dpr);
+    p.setBrush(Qt::NoBrush);
+    for (const LineRun& run : g.runs) {
+        QPen pen = toQPen(series.pen, run.color);
+        pen.setWidthF(pen.widthF() * dpr);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        for (const QPolygonF& line : run.polylines)
+            p.drawPolyline(line);
+        p.setPen(Qt::NoPen);
+        p.setBrush(toQColor(run.color));
+        p.drawRects(run.spans.data(), static_cast<int>(run.spans.size()));
+        p.setBrush(Qt::NoBrush);
+    }
+    return image;
+}
+
+}  // namespace
+
+// Where the painter fills a line's spans as rows, the frame must be the very frame that filling
+// the spans draws, bit for bit: across shapes, pens, device pixel ratios, views cut at every side,
+// gaps, colour runs and X in any order.
+TEST(ChartPaint, RowsOfALineDrawWhatItsSpansDraw) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Shape {
+        const char* name;
+        double (*y)(std::size_t, std::size_t);
+    };
+    const Shape shapes[] = {
+        {"band",
+         [](std::size_t i, std::size_t) { return 4 * std::sin(i * std::numbers::pi / 180); }},
+        {"smooth",
+         [](std::size_t i, std::size_t n) { return 4 * std::sin(2 * std::numbers::pi * i / n); }},
+        {"noise", [](std::size_t i, std::size_t) { return (i * 2654435761u % 1000) / 125.0 - 4; }},
+        {"steps", [](std::size_t i, std::size_t n) { return (i * 9 / n) % 3 * 3.0 - 3; }},
+    };
+    enum class Order { ascending, descending, shuffled };
+    struct View {
+        const char* name;
+        double x0, x1, y0, y1;  // as parts of the points' X span and of [-4, 4]
+    };
+    const View views[] = {
+        {"all", 0, 1, 0, 1},
+        {"zoomed", 0.3, 0.6, 0, 1},
+        {"cut at every side", 0.1, 0.9, 0.25, 0.6},
+    };
+    const QSize size(320, 240);
+    const QRect plot(23, 11, 281, 207);
+    int withRows = 0;
+    for (const Shape& shape : shapes) {
+        for (std::size_t n : {std::size_t{1000}, std::size_t{20000}, std::size_t{100000}}) {
+            for (Order order : {Order::ascending, Order::descending, Order::shuffled}) {
+                // Points in any order draw lines across the whole plot, slow to stroke: a few.
+                if (order == Order::shuffled && n > 1000)
+                    continue;
+                for (bool gaps : {false, true}) {
+                    for (bool pointColors : {false, true}) {
+                        PointStore points;
+                        std::vector<double> xs(n), ys(n);
+                        for (std::size_t i = 0; i < n; ++i) {
+                            xs[i] = order == Order::descending ? static_cast<double>(n - i)
+                                    : order == Order::shuffled ? static_cast<double>(i * 7919 % n)
+                                                               : static_cast<double>(i);
+                            ys[i] = gaps && i % 997 == 500 ? nan : shape.y(i, n);
+                        }
+                        for (std::size_t i = 0; i < n; ++i) {
+                            points.add(xs[i], ys[i], i / 5000 % 2 ? clLime : clAqua,
+                                       order == Order::ascending ? PointStore::Placement::byX
+                                                                 : PointStore::Placement::atEnd);
+                        }
+                        for (const View& v : views) {
+                            const double span = static_cast<double>(n);
+                            const ChartMapping mapping({v.x0 * span, v.x1 * span},
+                                                       {-4 + 8 * v.y0, -4 + 8 * v.y1}, plot);
+                            for (int width : {1, 2, 3}) {
+                                for (qreal dpr : {1.0, 2.0}) {
+                                    SceneSeries series;
+                                    series.points = &points;
+                                    series.color = clYellow;
+                                    series.pen.Width = width;
+                                    series.pointColors = pointColors;
+                                    series.ascending = order == Order::ascending;
+                                    SCOPED_TRACE(
+                                        testing::Message()
+                                        << shape.name << ", " << n << " points, order "
+                                        << static_cast<int>(order) << (gaps ? ", gaps" : "")
+                                        << (pointColors ? ", point colours" : "") << ", " << v.name
+                                        << ", width " << width << " at " << dpr << "x");
+                                    QImage painted(size * dpr, QImage::Format_RGB32);
+                                    painted.setDevicePixelRatio(dpr);
+                                    painted.fill(Qt::black);
+                                    {
+                                        QPainter p(&painted);
+                                        paintSeries(p, series, mapping);
+                                    }
+                                    bool rows = false;
+                                    ASSERT_EQ(painted,
+                                              drawnWithSpans(series, mapping, dpr, size, rows));
+                                    withRows += rows;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // The rows are taken often enough for the comparison to say something.
+    EXPECT_GT(withRows, 200);
 }
