@@ -61,6 +61,9 @@ void parallelFor(std::size_t count, unsigned threads,
 // One call's work, shared by the caller and the helpers that take part: a helper that wakes only
 // once the work is done finds no index left, and the job stays until it lets go of it.
 struct WorkerPool::Job {
+    Job(const std::function<void(std::size_t)>* work, std::size_t count)
+        : work(work), count(count), errors(count) {}
+
     const std::function<void(std::size_t)>* work;
     std::size_t count;
     std::vector<std::exception_ptr> errors;
@@ -150,8 +153,7 @@ void parallelFor(std::size_t count, WorkerPool& pool,
         rethrowFirst(errors);
         return;
     }
-    const auto job =
-        std::make_shared<WorkerPool::Job>(&work, count, std::vector<std::exception_ptr>(count));
+    const auto job = std::make_shared<WorkerPool::Job>(&work, count);
     {
         const std::lock_guard lock(pool.mutex_);
         pool.job_ = job;
