@@ -36,6 +36,13 @@ VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
   --benchmark_repetitions=12 --benchmark_min_time=1 \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/paired.json" --benchmark_out_format=json >/dev/null 2>&1
+# The file of 20 lines of 10,000 values beside its one-thread bound: a Load of some 10 ms against
+# a bound that moves with the machine as much, in short repetitions interleaved as above.
+VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+  --benchmark_filter='^BM_load_(file|bound_fast_float|discarding)/20/10000/' \
+  --benchmark_repetitions=30 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/wide.json" --benchmark_out_format=json >/dev/null 2>&1
 # Open of the CSV file beside Load of the same values, interleaved as above.
 VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
   --benchmark_filter='^BM_(load_file|open_csv)/1000000/3/' \
@@ -101,6 +108,7 @@ def medians(file):
     return found
 bench = medians("bench.json")
 progress = medians("progress.json")
+wide = medians("wide.json")
 opened = medians("open.json")
 times = medians("times.json")
 big = medians("big.json")
@@ -140,16 +148,17 @@ def row(figure, value, peer, peer_value, ratio_of, goal, unit="ms"):
 
 for shape in ("1000000x3", "100000x30", "20x10000"):
     lines, columns = shape.split("x")
-    load = bench.get(f"BM_load_file/{lines}/{columns}")
+    measured = wide if shape == "20x10000" else bench
+    load = measured.get(f"BM_load_file/{lines}/{columns}")
     row(f"Load {shape}", load, "fast_float bound, 1 thread",
-        bench.get(f"BM_load_bound_fast_float/{lines}/{columns}"), lambda a, b: a / b, "<= 1.3")
+        measured.get(f"BM_load_bound_fast_float/{lines}/{columns}"), lambda a, b: a / b, "<= 1.3")
     row(f"Load {shape}", load, "pandas.read_csv", peers.get(("pandas_read_csv", shape)),
         lambda a, b: b / a, ">= 2.5")
     row(f"Load {shape}", load, "numpy.loadtxt", peers.get(("numpy_loadtxt", shape)),
         lambda a, b: b / a, "-")
 # What Load spends beyond the series it fills: Load into a sink that keeps nothing.
-row("Load 20x10000 into no series", bench.get("BM_load_discarding/20/10000/0"),
-    "fast_float bound, 1 thread", bench.get("BM_load_bound_fast_float/20/10000"),
+row("Load 20x10000 into no series", wide.get("BM_load_discarding/20/10000/0"),
+    "fast_float bound, 1 thread", wide.get("BM_load_bound_fast_float/20/10000"),
     lambda a, b: a / b, "-")
 # 1.26 GB (medians of 5, interleaved): against every core converting its share of the same text
 # with fast_float and storing nothing; on all threads against four; the series' share of a Load.
