@@ -14,54 +14,51 @@ shapes=(1000000x3 100000x30 20x10000)
 # Local times in a zone with summer time, and the same instants as numbers.
 TZ=Europe/Berlin "$build/bench/make_chart_files" "$work" 1000000x3times 1000000x3seconds
 
+# Runs files_bench with ARGS on the files made here, keeping only the aggregates of its
+# repetitions, into $work/NAME.json. Usage: medians_into NAME ARGS...
+medians_into() {
+  local name=$1
+  shift
+  VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" "$@" \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out="$work/$name.json" --benchmark_out_format=json >/dev/null 2>&1
+}
+
 # Wall-clock medians of three, the programs' own benchmarks first, then the Python peers.
-VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+medians_into bench \
   --benchmark_filter='-BM_(load_file_progress|load_progress_paired|open_time_csv|open_seconds_csv|follow_frame)|/20000000/' \
-  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-  --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null 2>&1
+  --benchmark_repetitions=3
 # Load with and without its progress: a goal of 3 % on a Load of some 25 ms needs many short
 # repetitions (a tenth of a second, four or five Loads each), interleaved, so that a load on the
 # machine that comes and goes for a second reaches all of them alike; their medians. Nine
 # repetitions of half a second moved by twice as much from run to run in the same time.
-VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+medians_into progress \
   --benchmark_filter='^BM_load_file(_progress|_reports)?/1000000/3/' \
-  --benchmark_repetitions=50 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true \
-  --benchmark_out="$work/progress.json" --benchmark_out_format=json >/dev/null 2>&1
+  --benchmark_repetitions=50 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true
 # The same three Loads in turn in every iteration want repetitions of many iterations instead: in
 # one of a tenth of a second the turns cannot go round, and the first Load of a repetition, always
 # the one without progress, has no series to destroy.
-VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+medians_into paired \
   --benchmark_filter='^BM_load_progress_paired/1000000/3/' \
-  --benchmark_repetitions=12 --benchmark_min_time=1 \
-  --benchmark_report_aggregates_only=true \
-  --benchmark_out="$work/paired.json" --benchmark_out_format=json >/dev/null 2>&1
+  --benchmark_repetitions=12 --benchmark_min_time=1
 # The file of 20 lines of 10,000 values beside its one-thread bound: a Load of some 10 ms against
 # a bound that moves with the machine as much, in short repetitions interleaved as above.
-VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+medians_into wide \
   --benchmark_filter='^BM_load_(file|bound_fast_float|discarding)/20/10000/' \
-  --benchmark_repetitions=30 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true \
-  --benchmark_out="$work/wide.json" --benchmark_out_format=json >/dev/null 2>&1
+  --benchmark_repetitions=30 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true
 # Open of the CSV file beside Load of the same values, interleaved as above.
-VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+medians_into open \
   --benchmark_filter='^BM_(load_file|open_csv)/1000000/3/' \
-  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true \
-  --benchmark_out="$work/open.json" --benchmark_out_format=json >/dev/null 2>&1
+  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 # Open of local times beside Open of the same instants as numbers, interleaved as above.
-TZ=Europe/Berlin VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+TZ=Europe/Berlin medians_into times \
   --benchmark_filter='^BM_open_(time|seconds)_csv/1000000/3/' \
-  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true \
-  --benchmark_out="$work/times.json" --benchmark_out_format=json >/dev/null 2>&1
+  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 # The 1.26 GB file: Load and Open against all cores converting the same text and storing nothing,
 # on four threads and on all, and Load into no series; interleaved, as the machine's load moves.
-VEMOLIN_BENCH_FILES=$work QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
+medians_into big \
   --benchmark_filter='/20000000/3/([04]/)?real' \
-  --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true \
-  --benchmark_out="$work/big.json" --benchmark_out_format=json >/dev/null 2>&1
+  --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 rm -f "$work/open-20000000x3.csv"
 # Following a logger of 100,000 lines a second, in a process of its own for its peak memory.
 TZ=Europe/Berlin QT_QPA_PLATFORM=offscreen "$build/bench/files_bench" \
