@@ -29,6 +29,8 @@ TColor loadedPointColor(int column) {
 }
 
 void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> names) {
+    waitPrepared();
+    preparedTo_ = 0;
     series_.clear();
     xs_ = SharedColumn::make();
     series_.reserve(columns);
@@ -48,6 +50,7 @@ void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> na
 }
 
 void ChartSeriesSink::reserve(std::size_t lines) {
+    waitPrepared();
     if (series_.empty())
         return;
     xs_->reserve(lines);
@@ -86,9 +89,12 @@ void ChartSeriesSink::runSideBySide(std::size_t count,
 ChartSeriesSink::ChartSeriesSink(TChart& chart, QObject* owner, PointColors colors)
     : chart_(chart), owner_(owner), colors_(colors) {}
 
-ChartSeriesSink::~ChartSeriesSink() = default;
+ChartSeriesSink::~ChartSeriesSink() {
+    waitPrepared();
+}
 
 void ChartSeriesSink::append(std::span<const double> xs, const chartfile::ColumnValues& ys) {
+    waitPrepared();
     if (series_.empty())
         return;
     const SharedColumn::Appended lines = xs_->append(xs);
@@ -144,6 +150,7 @@ bool linesTogether(std::span<const ChartSeriesSink::Run> runs,
 }  // namespace
 
 void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
+    waitPrepared();
     std::size_t lines = 0, columns = 0;
     for (const Run& run : runs) {
         lines += run.xs.size();
@@ -285,7 +292,43 @@ void ChartSeriesSink::releaseThreads() {
     pool_.reset();
 }
 
+void ChartSeriesSink::prepareFor(std::size_t lines) {
+    waitPrepared();
+    if (series_.empty() || lines == 0 || xs_->size() + lines <= preparedTo_)
+        return;
+    // Two steps' room at a time: every other step starts the thread.
+    const std::size_t from = std::max(xs_->size(), preparedTo_), to = xs_->size() + 2 * lines;
+    std::vector<PointStore::Room> ys;
+    try {
+        if (to > xs_->capacity())
+            xs_->reserve(std::max(to, 2 * xs_->capacity()));
+        ys.reserve(series_.size());
+        for (TChartSeries* series : series_) {
+            series->reserve(xs_->capacity());
+            ys.push_back(series->Points().yRoom());
+        }
+        // The series' arrays are given as addresses only, which stays harmless where a series has
+        // grown or gone meanwhile: the advice then finds no mapping there, or pages that a first
+        // write would make resident anyway. The column is kept by its reference.
+        preparing_ = std::async(std::launch::async, [column = xs_, ys = std::move(ys), from, to] {
+            column->populate(from, to);
+            for (const PointStore::Room& room : ys)
+                populateValues(room.values, room.capacity, from, to);
+        });
+    } catch (const std::exception&) {
+        return;  // a hint: the appends grow the room as ever
+    }
+    preparedTo_ = to;
+}
+
+void ChartSeriesSink::waitPrepared() noexcept {
+    if (preparing_.valid())
+        preparing_.get();
+}
+
 void ChartSeriesSink::clear() {
+    waitPrepared();
+    preparedTo_ = 0;
     releaseThreads();
     series_.clear();
     xs_.reset();

@@ -71,8 +71,14 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     // The threads of the appends side by side go, as a kept sink appends little after its read;
     // the next large append starts them anew.
     void releaseThreads();
+    // Readies the column and every series for `lines` more lines, as a follower's next step brings
+    // them: room for them now, grown as appends grow it, and its fresh pages made resident
+    // meanwhile on a thread of its own, as the first write into a fresh page can cost
+    // milliseconds. The sink's next change, or its end, waits for that thread first.
+    void prepareFor(std::size_t lines);
 
   private:
+    void waitPrepared() noexcept;
     void runSideBySide(std::size_t count, const std::function<void(std::size_t)>& work);
     // each(k) for the series k < columns: side by side for many, in chunks of series on the
     // sink's threads; each(k) touches series k alone and no Qt object. The first chunk's error
@@ -92,6 +98,9 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     // many series.
     std::unique_ptr<chartfile::WorkerPool> pool_;
     std::future<std::unique_ptr<chartfile::WorkerPool>> startingPool_;
+    // prepareFor()'s thread, and the lines whose pages it was given.
+    std::future<void> preparing_;
+    std::size_t preparedTo_ = 0;
 };
 
 // Load into the chart: its series are replaced by one line series per value column of the file.

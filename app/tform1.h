@@ -94,10 +94,12 @@ class TForm1 : public QMainWindow {
     // A command runs (its error box included); charts that ran out of memory meanwhile wait.
     bool commandRunning_ = false;
     std::vector<TChart*> chartsOutOfMemory_;
-    // The opened file, what has been read of it, and the series it fills.
+    // The opened file, what has been read of it, and the series it fills; the threads and memory
+    // its follow steps keep.
     QString openedFile_;
     std::unique_ptr<ChartSeriesSink> openedSink_;
     std::optional<chartfile::DelimitedRead> openedRead_;
+    chartfile::AppendReading followReading_;
     QTimer* followTimer_ = nullptr;
 };
 

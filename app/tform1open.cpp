@@ -78,10 +78,13 @@ void TForm1::Reload1Click(QObject*) {
 void TForm1::Follow1Click(QObject*) {
     if (Follow1->isChecked() && openedFile_.isEmpty())
         return;  // the next Open follows its file
-    if (Follow1->isChecked())
+    if (Follow1->isChecked()) {
         followTimer_->start();
-    else
-        followTimer_->stop();
+        return;
+    }
+    // The threads of the steps go until the next one.
+    followTimer_->stop();
+    followReading_.release();
 }
 
 // Reads the whole opened file anew. A failure leaves the lower chart empty and follows no more.
@@ -94,6 +97,7 @@ void TForm1::readOpenedFile() {
     }
     followTimer_->stop();
     openedRead_.reset();
+    followReading_.release();
     openedSink_ = std::make_unique<ChartSeriesSink>(*Chart2, this, PointColors::series);
     showOpenedName();
     const std::string name = openedFile_.toStdString();
@@ -134,11 +138,17 @@ void TForm1::followStep() {
     }
     const std::string name = openedFile_.toStdString();
     try {
-        if (chartfile::readAppended(name, *openedSink_, *openedRead_) ==
-            chartfile::Growth::replaced)
+        const std::size_t before = openedRead_->dataLines;
+        const chartfile::Growth growth =
+            chartfile::readAppended(name, *openedSink_, *openedRead_, followReading_);
+        if (growth == chartfile::Growth::replaced)
             readOpenedFile();
+        // The next step brings about as many lines again.
+        else if (growth == chartfile::Growth::appended)
+            openedSink_->prepareFor(openedRead_->dataLines - before);
     } catch (...) {
         followTimer_->stop();
+        followReading_.release();
         Follow1->setChecked(false);
         throw;
     }
@@ -149,6 +159,7 @@ void TForm1::forgetOpenedFile() {
     if (followTimer_ != nullptr)
         followTimer_->stop();
     openedRead_.reset();
+    followReading_.release();
     openedSink_.reset();
     openedFile_.clear();
     showOpenedName();

@@ -199,11 +199,13 @@ void BM_follow_step(benchmark::State& state) {
     auto* chart = new TChart(&window);
     ChartSeriesSink sink(*chart, &window, PointColors::series);
     std::optional<chartfile::DelimitedRead> read = openIntoChart(sink, file.string());
+    chartfile::AppendReading reading;
     for (auto _ : state) {
         state.PauseTiming();
         std::ofstream(file, std::ios::binary | std::ios::app) << step;
         state.ResumeTiming();
-        if (chartfile::readAppended(file.string(), sink, *read) != chartfile::Growth::appended)
+        if (chartfile::readAppended(file.string(), sink, *read, reading) !=
+            chartfile::Growth::appended)
             state.SkipWithError("the appended lines were not read");
     }
     std::filesystem::remove(file);
@@ -276,6 +278,7 @@ void BM_follow_frame(benchmark::State& state) {
     }
     window.chart->offerTimeAxis(true);
     window.chart->setXAxisKind(AxisKind::Time);
+    chartfile::AppendReading reading;
     // The window shows the opened file before its first follow step.
     const auto paintFrame = [&] {
         QPainter painter(&frame);
@@ -292,11 +295,13 @@ void BM_follow_frame(benchmark::State& state) {
     for (auto _ : state) {
         writeStep();
         const auto start = std::chrono::steady_clock::now();
-        if (!sink.stillShown() ||
-            chartfile::readAppended(file.string(), sink, *read) != chartfile::Growth::appended) {
+        const std::size_t before = read->dataLines;
+        if (!sink.stillShown() || chartfile::readAppended(file.string(), sink, *read, reading) !=
+                                      chartfile::Growth::appended) {
             state.SkipWithError("the appended lines were not read");
             break;
         }
+        sink.prepareFor(read->dataLines - before);
         paintFrame();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());

@@ -164,7 +164,29 @@ std::optional<DelimitedRead> openDelimited(const std::string& fileName, ColumnSi
     }
 }
 
+struct AppendReading::Kept {
+    std::string bytes;
+    Window window;
+    std::unique_ptr<WorkerPool> pool;
+    unsigned threads = 0;  // the pool's, the calling one included
+};
+
+AppendReading::AppendReading() = default;
+AppendReading::~AppendReading() = default;
+AppendReading::AppendReading(AppendReading&&) noexcept = default;
+AppendReading& AppendReading::operator=(AppendReading&&) noexcept = default;
+
+void AppendReading::release() {
+    kept_.reset();
+}
+
 Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead& read) {
+    AppendReading once;
+    return readAppended(fileName, sink, read, once);
+}
+
+Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead& read,
+                    AppendReading& reading) {
     const FileStamp now = fileStamp(fileName);
     if (!now.sameFile(read.stamp) || now.size < read.endByte)
         return Growth::replaced;
@@ -174,23 +196,32 @@ Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead
     if (read.layout.dataLinesSeen == 0 || read.lastLineOpen)
         return Growth::replaced;
     read.stamp = now;
-    const std::string bytes = readFrom(fileName, read.endByte, now.size - read.endByte);
-    const std::size_t whole = bytes.rfind(read.layout.lineEnd);
+    if (!reading.kept_)
+        reading.kept_ = std::make_unique<AppendReading::Kept>();
+    AppendReading::Kept& kept = *reading.kept_;
+    readFrom(fileName, read.endByte, now.size - read.endByte, kept.bytes);
+    const std::size_t whole = kept.bytes.rfind(read.layout.lineEnd);
     if (whole == std::string::npos)
         return Growth::none;
-    Window window;
+    Window& window = kept.window;
     TakingApart shared;
-    const std::string_view added = std::string_view(bytes).substr(0, whole + 1);
+    const std::string_view added = std::string_view(kept.bytes).substr(0, whole + 1);
     const ReadPieces pieces;
-    // The new lines are one text: no more threads than its pieces.
-    WorkerPool pool(
+    // The new lines are one text: no more threads than its pieces. The kept threads serve while
+    // they are enough.
+    const unsigned threads =
         poolThreads(pieces.threads,
                     pieceStarts(added, pieceSize(pieces.pieceBytes, added.size(), pieces.threads),
                                 read.layout.lineEnd)
                             .size() -
                         1,
-                    true));
-    takeWindow(added, read.layout, pieces, pool, shared, window);
+                    true);
+    if (!kept.pool || kept.threads < threads) {
+        kept.pool.reset();
+        kept.pool = std::make_unique<WorkerPool>(threads);
+        kept.threads = threads;
+    }
+    takeWindow(added, read.layout, pieces, *kept.pool, shared, window);
     // A bad field leaves the sink as it was: none of the new lines goes in, not even those before.
     std::size_t lines = read.lines;
     for (const DelimitedColumns& piece : std::span(window.pieces).first(window.count)) {

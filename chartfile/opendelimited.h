@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,8 +48,31 @@ enum class Growth {
     replaced,  // the file is another, or shorter, or its layout was still open: read it anew
 };
 
+// What a follower keeps from one read of a file's new lines to the next: the threads that take
+// them apart, the buffer they are read into and the columns they are taken apart into, so that a
+// step starts no thread and writes into memory it has written before. Made at the first read that
+// needs them; what is read is the same with or without.
+class AppendReading {
+  public:
+    AppendReading();
+    ~AppendReading();
+    AppendReading(AppendReading&&) noexcept;
+    AppendReading& operator=(AppendReading&&) noexcept;
+    // The threads and the memory go; the next read makes them anew.
+    void release();
+
+  private:
+    friend Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead& read,
+                               AppendReading& reading);
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
+};
+
 // Appends the complete lines added to the file since `read` ended, reading only those, and moves
-// `read` past them. A bad field throws EBadField and leaves the sink as it was.
+// `read` past them. A bad field throws EBadField and leaves the sink as it was. With `reading`,
+// its threads and memory are used and kept for the next read.
 Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead& read);
+Growth readAppended(const std::string& fileName, ColumnSink& sink, DelimitedRead& read,
+                    AppendReading& reading);
 
 }  // namespace chartfile

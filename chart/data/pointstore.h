@@ -126,6 +126,10 @@ class PointStore {
     // populateValues), as a hint; safe beside writes into the room from other threads, not beside
     // changes of the store.
     void populate(std::size_t from, std::size_t to) const noexcept;
+    // The Y array the store writes its points into, as an address and a capacity, for a thread that
+    // makes pages of it resident later through populateValues: given the address only, that stays
+    // harmless once the store has grown or gone.
+    Room yRoom() const { return {ys_, capacity_}; }
     void reserve(std::size_t n);
     // Removes every point and gives the memory back.
     void clear();

@@ -56,6 +56,7 @@ class SharedColumn {
     ~SharedColumn();
 
     std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
     std::span<const double> values() const { return {values_, size_}; }
     // Runs work(0) ... work(count - 1), side by side where the caller has the threads, and returns
     // when all are done.

@@ -18,11 +18,17 @@ FileStamp fileStamp(const std::string& fileName) {
 }
 
 std::string readFrom(const std::string& fileName, std::size_t from, std::size_t maxBytes) {
+    std::string bytes;
+    readFrom(fileName, from, maxBytes, bytes);
+    return bytes;
+}
+
+void readFrom(const std::string& fileName, std::size_t from, std::size_t maxBytes,
+              std::string& bytes) {
     const FileDescriptor fd = openForReading(fileName);
-    std::string bytes(maxBytes, '\0');
+    bytes.resize(maxBytes);
     const std::size_t used = readSomeAt(fd, bytes.data(), maxBytes, from, fileName);
     bytes.resize(used);
-    return bytes;
 }
 
 }  // namespace chartfile

@@ -24,5 +24,9 @@ FileStamp fileStamp(const std::string& fileName);
 // The file's bytes from `from` to its end, at most `maxBytes`, read as the whole-file read opens
 // it; throws EFOpenError.
 std::string readFrom(const std::string& fileName, std::size_t from, std::size_t maxBytes);
+// The same into `bytes`, whose room is used again: a follower reads into one buffer step after
+// step.
+void readFrom(const std::string& fileName, std::size_t from, std::size_t maxBytes,
+              std::string& bytes);
 
 }  // namespace chartfile

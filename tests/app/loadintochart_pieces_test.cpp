@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -401,6 +403,69 @@ TEST_F(LoadFixture, ManyLinesOpenedSideBySideGiveTheLineByLineSeries) {
             EXPECT_EQ(series.YValues().MaxValue(), ymax) << k;
         }
     }
+}
+
+// Following a file with its room readied ahead of each step (for as many lines again, for far
+// more, for fewer) gives the series that one Open of the whole file gives, bounds included; a
+// sink cleared while its readying thread may still run leaves the chart empty.
+TEST_F(LoadFixture, FollowStepsReadiedAheadGiveTheSeriesOfOneOpen) {
+    int written = 0;
+    const auto lines = [&](int count) {
+        std::string text;
+        for (int end = written + count; written < end; ++written) {
+            text += chartfile::numberToText(0.5 * written, '.');
+            for (int k = 0; k < 3; ++k)
+                text +=
+                    ',' + (written % 1000 == 7 && k == 1
+                               ? std::string()
+                               : chartfile::numberToText(4 * std::sin(0.01 * written + k), '.'));
+            text += '\n';
+        }
+        return text;
+    };
+    writeFile("t,a,b,c\n" + lines(100));
+    ChartSeriesSink sink(*chart, &window, PointColors::series);
+    std::optional<chartfile::DelimitedRead> read = openIntoChart(sink, kFile);
+    ASSERT_TRUE(read);
+    chartfile::AppendReading reading;
+    const struct {
+        int lines;
+        std::size_t readied;
+    } steps[] = {{20000, 20000}, {20000, 1'000'000}, {3, 3},
+                 {50000, 10},    {20000, 20000},     {20000, 0}};
+    for (const auto& step : steps) {
+        std::ofstream(kFile, std::ios::binary | std::ios::app) << lines(step.lines);
+        ASSERT_EQ(chartfile::readAppended(kFile, sink, *read, reading),
+                  chartfile::Growth::appended);
+        sink.prepareFor(step.readied);
+    }
+
+    auto* whole = new TChart(&window);
+    ChartSeriesSink wholeSink(*whole, &window, PointColors::series);
+    ASSERT_TRUE(openIntoChart(wholeSink, kFile));
+    ASSERT_EQ(chart->SeriesCount(), 3);
+    ASSERT_EQ(whole->SeriesCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+        const TChartSeries& followed = *chart->Series(k);
+        const TChartSeries& opened = *whole->Series(k);
+        ASSERT_EQ(followed.Count(), opened.Count()) << "series " << k;
+        ASSERT_EQ(followed.Count(), static_cast<std::size_t>(written));
+        const std::vector<Point> got = loadtest::pointsOf(followed),
+                                 want = loadtest::pointsOf(opened);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_TRUE(sameValueAndSign(got[i].x, want[i].x)) << k << ", " << i;
+            ASSERT_TRUE(got[i].y == want[i].y || (std::isnan(got[i].y) && std::isnan(want[i].y)))
+                << k << ", " << i;
+        }
+        EXPECT_EQ(followed.XValues().MinValue(), opened.XValues().MinValue()) << k;
+        EXPECT_EQ(followed.XValues().MaxValue(), opened.XValues().MaxValue()) << k;
+        EXPECT_EQ(followed.YValues().MinValue(), opened.YValues().MinValue()) << k;
+        EXPECT_EQ(followed.YValues().MaxValue(), opened.YValues().MaxValue()) << k;
+    }
+
+    sink.prepareFor(2'000'000);
+    sink.clear();
+    EXPECT_EQ(chart->SeriesCount(), 0);
 }
 
 // The table's files fail where they are meant to, so that the comparison above covers errors.

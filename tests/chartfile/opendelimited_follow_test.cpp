@@ -89,3 +89,46 @@ TEST(FollowDelimited, AFileWithoutDataYetIsReadAnewOnceItGrows) {
     appendBytes(file, "1\t2\n");
     EXPECT_EQ(readAppended(file, f.sink, f.read), Growth::replaced);
 }
+
+// A follower that keeps its threads and memory from step to step reads what a fresh read of each
+// step reads: steps of one piece and of many, a half line carried over, a one-column file whose X
+// counts on, and the kept reading released in between.
+TEST(FollowDelimited, AKeptReadingReadsWhatAFreshOneReads) {
+    const auto lines = [](int from, int count, bool oneColumn) {
+        std::string text;
+        for (int i = from; i < from + count; ++i)
+            text += oneColumn ? std::to_string(i % 97) + "\n"
+                              : std::to_string(i) + "," + std::to_string(i % 89) + ".5\n";
+        return text;
+    };
+    for (const bool oneColumn : {false, true}) {
+        SCOPED_TRACE(oneColumn ? "one column" : "two columns");
+        const TempDir dir;
+        const std::string file = dir.file("log.csv");
+        writeBytes(file, (oneColumn ? "v\n" : "t,v\n") + lines(0, 3, oneColumn));
+        Followed kept, fresh;
+        kept.read = *openDelimited(file, kept.sink);
+        fresh.read = *openDelimited(file, fresh.sink);
+        chartfile::AppendReading reading;
+        int written = 3;
+        const int steps[] = {1, 40000, 2, 60000, 5};
+        for (std::size_t s = 0; s < std::size(steps); ++s) {
+            std::string step = lines(written, steps[s], oneColumn);
+            written += steps[s];
+            if (s == 2)
+                step += oneColumn ? "77" : "77,1";  // half a line, whole with the next step
+            else if (s == 3)
+                step = "\n" + step;
+            if (s == 3)
+                reading.release();
+            appendBytes(file, step);
+            EXPECT_EQ(readAppended(file, kept.sink, kept.read, reading), Growth::appended);
+            EXPECT_EQ(readAppended(file, fresh.sink, fresh.read), Growth::appended);
+            ASSERT_EQ(kept.sink.xs, fresh.sink.xs) << "step " << s;
+            ASSERT_EQ(kept.sink.ys, fresh.sink.ys) << "step " << s;
+            EXPECT_EQ(kept.read.endByte, fresh.read.endByte);
+            EXPECT_EQ(kept.read.lines, fresh.read.lines);
+        }
+        EXPECT_EQ(kept.sink.xs.size(), 3u + 1 + 40000 + 2 + 1 + 60000 + 5);
+    }
+}
