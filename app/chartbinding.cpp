@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -29,7 +30,6 @@ TColor loadedPointColor(int column) {
 }
 
 void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> names) {
-    waitPrepared();
     preparedTo_ = 0;
     series_.clear();
     xs_ = SharedColumn::make();
@@ -50,7 +50,6 @@ void ChartSeriesSink::begin(std::size_t columns, std::span<const std::string> na
 }
 
 void ChartSeriesSink::reserve(std::size_t lines) {
-    waitPrepared();
     if (series_.empty())
         return;
     xs_->reserve(lines);
@@ -94,7 +93,6 @@ ChartSeriesSink::~ChartSeriesSink() {
 }
 
 void ChartSeriesSink::append(std::span<const double> xs, const chartfile::ColumnValues& ys) {
-    waitPrepared();
     if (series_.empty())
         return;
     const SharedColumn::Appended lines = xs_->append(xs);
@@ -150,7 +148,6 @@ bool linesTogether(std::span<const ChartSeriesSink::Run> runs,
 }  // namespace
 
 void ChartSeriesSink::appendRuns(std::span<const Run> runs) {
-    waitPrepared();
     std::size_t lines = 0, columns = 0;
     for (const Run& run : runs) {
         lines += run.xs.size();
@@ -293,26 +290,37 @@ void ChartSeriesSink::releaseThreads() {
 }
 
 void ChartSeriesSink::prepareFor(std::size_t lines) {
-    waitPrepared();
-    if (series_.empty() || lines == 0 || xs_->size() + lines <= preparedTo_)
+    // One thread at a time; while the last one still runs, a later step starts the next.
+    if (preparing_.valid() &&
+        preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
-    // Two steps' room at a time: every other step starts the thread.
-    const std::size_t from = std::max(xs_->size(), preparedTo_), to = xs_->size() + 2 * lines;
-    std::vector<PointStore::Room> ys;
+    waitPrepared();
+    if (series_.empty() || lines == 0)
+        return;
+    // Room for four steps at a time, readied while two are left: every other step starts the
+    // thread, and a slow page has two steps' time. Many series get less, so that what is made
+    // resident ahead stays within kReadiedBytes.
+    const std::size_t ahead =
+        std::min(4 * lines, kReadiedBytes / (sizeof(double) * (series_.size() + 1)));
+    if (ahead == 0 || xs_->size() + ahead / 2 <= preparedTo_)
+        return;
+    const std::size_t from = std::max(xs_->size(), preparedTo_), to = xs_->size() + ahead;
+    std::vector<PointStore::Room> rooms;
     try {
         if (to > xs_->capacity())
             xs_->reserve(std::max(to, 2 * xs_->capacity()));
-        ys.reserve(series_.size());
+        rooms.reserve(series_.size() + 1);
+        rooms.push_back({xs_->room(), xs_->capacity()});
         for (TChartSeries* series : series_) {
             series->reserve(xs_->capacity());
-            ys.push_back(series->Points().yRoom());
+            rooms.push_back(series->Points().yRoom());
         }
-        // The series' arrays are given as addresses only, which stays harmless where a series has
-        // grown or gone meanwhile: the advice then finds no mapping there, or pages that a first
-        // write would make resident anyway. The column is kept by its reference.
-        preparing_ = std::async(std::launch::async, [column = xs_, ys = std::move(ys), from, to] {
-            column->populate(from, to);
-            for (const PointStore::Room& room : ys)
+        // The thread is given addresses only, and touches nothing of the sink, the column or the
+        // series, which change beside it. That stays harmless where an array has grown or gone
+        // meanwhile: the advice then finds no mapping there, or pages that a first write would
+        // make resident anyway.
+        preparing_ = std::async(std::launch::async, [rooms = std::move(rooms), from, to] {
+            for (const PointStore::Room& room : rooms)
                 populateValues(room.values, room.capacity, from, to);
         });
     } catch (const std::exception&) {
@@ -327,7 +335,6 @@ void ChartSeriesSink::waitPrepared() noexcept {
 }
 
 void ChartSeriesSink::clear() {
-    waitPrepared();
     preparedTo_ = 0;
     releaseThreads();
     series_.clear();

@@ -71,11 +71,13 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     // The threads of the appends side by side go, as a kept sink appends little after its read;
     // the next large append starts them anew.
     void releaseThreads();
-    // Readies the column and every series for `lines` more lines, as a follower's next step brings
-    // them: room for them now, grown as appends grow it, and its fresh pages made resident
-    // meanwhile on a thread of its own, as the first write into a fresh page can cost
-    // milliseconds. The sink's next change, or its end, waits for that thread first.
+    // Readies the column and every series for the next steps of a follower, each about `lines`
+    // lines: room for them now, grown as appends grow it, and its fresh pages made resident on a
+    // thread of its own while the steps go on, as the first write into a fresh page can cost
+    // milliseconds. Nothing waits for that thread but the sink's end.
     void prepareFor(std::size_t lines);
+    // What prepareFor() makes resident ahead of the lines at most, whatever the number of series.
+    static constexpr std::size_t kReadiedBytes = std::size_t{64} << 20;
 
   private:
     void waitPrepared() noexcept;
@@ -98,7 +100,7 @@ class ChartSeriesSink final : public chartfile::ColumnSink {
     // many series.
     std::unique_ptr<chartfile::WorkerPool> pool_;
     std::future<std::unique_ptr<chartfile::WorkerPool>> startingPool_;
-    // prepareFor()'s thread, and the lines whose pages it was given.
+    // prepareFor()'s thread, and the lines whose pages were given to it.
     std::future<void> preparing_;
     std::size_t preparedTo_ = 0;
 };

@@ -57,6 +57,10 @@ class SharedColumn {
 
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return capacity_; }
+    // Where the values and the room behind them start, for a thread that makes pages of it resident
+    // later through populateValues: given the address only, that stays harmless once the column
+    // has grown or gone.
+    double* room() const { return values_; }
     std::span<const double> values() const { return {values_, size_}; }
     // Runs work(0) ... work(count - 1), side by side where the caller has the threads, and returns
     // when all are done.

@@ -431,8 +431,7 @@ TEST_F(LoadFixture, FollowStepsReadiedAheadGiveTheSeriesOfOneOpen) {
     const struct {
         int lines;
         std::size_t readied;
-    } steps[] = {{20000, 20000}, {20000, 1'000'000}, {3, 3},
-                 {50000, 10},    {20000, 20000},     {20000, 0}};
+    } steps[] = {{20000, 20000}, {20000, 200'000}, {3, 3}, {50000, 10}, {20000, 20000}, {20000, 0}};
     for (const auto& step : steps) {
         std::ofstream(kFile, std::ios::binary | std::ios::app) << lines(step.lines);
         ASSERT_EQ(chartfile::readAppended(kFile, sink, *read, reading),
@@ -463,7 +462,7 @@ TEST_F(LoadFixture, FollowStepsReadiedAheadGiveTheSeriesOfOneOpen) {
         EXPECT_EQ(followed.YValues().MaxValue(), opened.YValues().MaxValue()) << k;
     }
 
-    sink.prepareFor(2'000'000);
+    sink.prepareFor(300'000);
     sink.clear();
     EXPECT_EQ(chart->SeriesCount(), 0);
 }
