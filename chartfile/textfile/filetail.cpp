@@ -26,6 +26,10 @@ std::string readFrom(const std::string& fileName, std::size_t from, std::size_t 
 void readFrom(const std::string& fileName, std::size_t from, std::size_t maxBytes,
               std::string& bytes) {
     const FileDescriptor fd = openForReading(fileName);
+    // A follower's next step reads about as much again, a little more or less: with room to
+    // spare it writes into the pages of the last one instead of moving to fresh ones.
+    if (bytes.capacity() < maxBytes)
+        bytes.reserve(maxBytes + maxBytes / 4);
     bytes.resize(maxBytes);
     const std::size_t used = readSomeAt(fd, bytes.data(), maxBytes, from, fileName);
     bytes.resize(used);
