@@ -26,6 +26,30 @@ int barValue(std::size_t done, std::size_t total) {
     return static_cast<int>(share * kBarSteps);
 }
 
+QDialog* keptDialog(QWidget* owner) {
+    return owner ? owner->findChild<QDialog*>(QLatin1String(kKeptName), Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+QDialog* makeDialog(QWidget* parent) {
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(applicationTitle());
+    dialog->setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    auto* bar = new QProgressBar;
+    bar->setRange(0, kBarSteps);
+    bar->setValue(0);
+    bar->setMinimumWidth(320);
+    layout->addWidget(bar);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return dialog;
+}
+
 }  // namespace
 
 QString progressText(std::size_t done, std::size_t total) {
@@ -95,16 +119,19 @@ void ProgressDialog::showValue() {
     bar_->setUpdatesEnabled(true);
 }
 
+void keepProgressDialog(QWidget* owner) {
+    if (keptDialog(owner))
+        return;
+    QDialog* const dialog = makeDialog(owner);
+    dialog->setObjectName(QLatin1String(kKeptName));
+    dialog->ensurePolished();
+}
+
 void ProgressDialog::open() {
     const QString text = QStringLiteral("%1 \"%2\"").arg(doing_, fileName_);
-    QDialog* kept =
-        owner_ ? owner_->findChild<QDialog*>(QLatin1String(kKeptName), Qt::FindDirectChildrenOnly)
-               : nullptr;
-    if (!kept && owner_) {
-        kept = makeDialog(owner_);
-        kept->setObjectName(QLatin1String(kKeptName));
-    }
-    if (kept && !kept->isVisible()) {
+    if (owner_)
+        keepProgressDialog(owner_);
+    if (QDialog* kept = keptDialog(owner_); kept && !kept->isVisible()) {
         dialog_ = kept;
     } else {
         own_.reset(makeDialog(owner_));
@@ -125,23 +152,4 @@ void ProgressDialog::open() {
     // The wait cursor of the command would hide that Cancel can be pressed.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     dialog_->show();
-}
-
-QDialog* ProgressDialog::makeDialog(QWidget* parent) {
-    auto* dialog = new QDialog(parent);
-    dialog->setWindowTitle(applicationTitle());
-    dialog->setWindowModality(Qt::ApplicationModal);
-    auto* layout = new QVBoxLayout(dialog);
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    auto* bar = new QProgressBar;
-    bar->setRange(0, kBarSteps);
-    bar->setValue(0);
-    bar->setMinimumWidth(320);
-    layout->addWidget(bar);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return dialog;
 }

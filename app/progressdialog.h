@@ -22,8 +22,10 @@ class QWidget;
 // dialog being modal, and no events going through after it, no other input reaches the program:
 // no other command can start before the Load has ended.
 //
-// The window keeps the dialog, hidden, for its next long command: made and polished once, it only
-// shows again, with its texts and bar as new and centred on the window anew, and hides at the end.
+// The window keeps the dialog, hidden, for its next long command: made and polished once (see
+// keepProgressDialog), it only shows again, with its texts and bar as new, its size that of a new
+// one and centred on the window anew, and hides at the end. Where the kept one is in use, a
+// dialog of its own comes and goes instead.
 class ProgressDialog final : public chartfile::LoadProgress {
   public:
     // `doing` heads the file's name in the dialog: "Loading", "Saving".
@@ -45,7 +47,6 @@ class ProgressDialog final : public chartfile::LoadProgress {
   private:
     void open();
     void showValue();
-    QDialog* makeDialog(QWidget* parent);
 
     QWidget* owner_;
     QString fileName_;
@@ -63,6 +64,10 @@ class ProgressDialog final : public chartfile::LoadProgress {
     bool cancelled_ = false;
     bool allIn_ = false;  // every byte reported done: the dialog has gone
 };
+
+// Makes the dialog that `owner` keeps for its long commands, hidden and polished, so that the first
+// one to show it does not pay for that either; nothing where it has one.
+void keepProgressDialog(QWidget* owner);
 
 // The bar's text for `done` of `total`: whole per cent, rounded down, "0%" to "100%".
 QString progressText(std::size_t done, std::size_t total);
