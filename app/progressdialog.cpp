@@ -68,7 +68,8 @@ ProgressDialog::~ProgressDialog() {
     if (!dialog_)
         return;
     QObject::disconnect(cancelling_);
-    if (dialog_->isVisible())
+    // Once gone at the report that all was done, it is the window's again.
+    if (!allIn_)
         dialog_->hide();
     QApplication::restoreOverrideCursor();
 }
