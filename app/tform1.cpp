@@ -22,6 +22,8 @@ constexpr char kChartFileName[] = "SaveChart.txt";
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
     readDescription();
+    // Ready for the first long command, which would otherwise make and polish it as it starts.
+    keepProgressDialog(this);
     useDecimalSeparator();
     for (TChart* chart : {Chart1, Chart2})
         connect(chart, &TChart::outOfMemory, this, [this, chart] { chartOutOfMemory(chart); });

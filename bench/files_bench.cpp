@@ -362,6 +362,7 @@ void BM_load_file_progress(benchmark::State& state) {
     const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
     const auto delay = std::chrono::milliseconds(state.range(2) ? 300 : 0);
     QWidget window;
+    keepProgressDialog(&window);  // as the main window makes it
     auto* chart = new TChart(&window);
     chart->Color = clBlack;
     std::chrono::duration<double, std::milli> spent{0};
@@ -377,10 +378,11 @@ void BM_load_file_progress(benchmark::State& state) {
         benchmark::Counter(spent.count(), benchmark::Counter::kAvgIterations);
 }
 
-// The dialog alone, as a Load shown at once meets it: made, shown and drawn at the first report,
-// then a report for every window, and gone again.
+// The dialog alone, as a Load shown at once meets it: shown and drawn at the first report (the
+// window keeps it made), then a report for every window, and gone again.
 void BM_progress_dialog(benchmark::State& state) {
     QWidget window;
+    keepProgressDialog(&window);
     for (auto _ : state) {
         ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"),
                                 std::chrono::milliseconds(0));
@@ -418,6 +420,7 @@ void BM_load_file_reports(benchmark::State& state) {
 void BM_load_progress_paired(benchmark::State& state) {
     const std::filesystem::path file = chartFile(state.range(0), static_cast<int>(state.range(1)));
     QWidget window;
+    keepProgressDialog(&window);  // as the main window makes it
     auto* chart = new TChart(&window);
     chart->Color = clBlack;
     using Clock = std::chrono::steady_clock;

@@ -107,6 +107,11 @@ void reserveLines(ColumnSink& sink, std::size_t lines, std::size_t bytes, std::s
 
 bool waitAhead(std::future<void>& ahead, LoadProgress* progress, TakingApart& shared,
                std::size_t total) {
+    // The opening thread, just let go by what ran meanwhile, mostly waits to run on this thread's
+    // core, and a first report may take a while there (a dialog shown and drawn): a moment's wait
+    // lets it go on first, and this thread wakes on a free core.
+    if (progress != nullptr)
+        ahead.wait_for(std::chrono::microseconds(100));
     bool going = progress == nullptr || progress->keepGoing(shared.bytes, total);
     while (going && progress != nullptr &&
            ahead.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -131,6 +132,113 @@ TEST(ProgressDialog, CancelEscapeAndClosingStopTheLoad) {
         }
         EXPECT_FALSE(progress.keepGoing(2, 10));
     }
+}
+
+// Drives the events until the bar shows the value of the reports; false where it never does.
+bool barFollows(ProgressDialog& progress, std::size_t done, std::size_t total) {
+    const QDeadlineTimer deadline(60000);
+    const QProgressBar* bar = progress.dialog()->findChild<QProgressBar*>();
+    while (bar->value() == 0 && !deadline.hasExpired())
+        if (!progress.keepGoing(done, total))
+            return false;
+    return bar->value() != 0;
+}
+
+// The window's kept dialog at its next command: the same dialog, shown as a new one would be.
+TEST(ProgressDialog, TheKeptDialogShowsAsNewAtEveryCommand) {
+    QWidget window;
+    window.setGeometry(100, 100, 800, 600);
+    window.show();
+    keepProgressDialog(&window);
+    QDialog* kept = nullptr;
+    {
+        ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+        ASSERT_TRUE(progress.keepGoing(600, 1000));
+        kept = progress.dialog();
+        ASSERT_TRUE(barFollows(progress, 700, 1000));
+        kept->resize(kept->size() * 2);  // as a user may leave it
+    }
+    EXPECT_FALSE(kept->isVisible()) << "it goes at the end";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    window.move(300, 200);
+    const struct {
+        const char* doing;
+        const char* file;
+    } uses[] = {{"Saving", "SaveChart.txt"},
+                {"Loading", "a file with a much longer name than the one before it.csv"},
+                {"Loading", "short.csv"}};
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.file);
+        const QString doing = QString::fromLatin1(use.doing), file = QString::fromLatin1(use.file);
+        ProgressDialog progress(&window, file, 0ms, doing);
+        ASSERT_TRUE(progress.keepGoing(0, 1000));
+        QDialog* dialog = progress.dialog();
+        EXPECT_EQ(dialog, kept);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        EXPECT_EQ(dialog->findChild<QLabel*>()->text(),
+                  QStringLiteral("%1 \"%2\"").arg(doing, file));
+        const QProgressBar* bar = dialog->findChild<QProgressBar*>();
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(bar->text(), QStringLiteral("0%"));
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        // A dialog made for the same text while the kept one shows: where and how large a new
+        // one is.
+        ProgressDialog beside(&window, file, 0ms, doing);
+        ASSERT_TRUE(beside.keepGoing(0, 1000));
+        ASSERT_NE(beside.dialog(), dialog);
+        EXPECT_EQ(beside.dialog()->geometry(), dialog->geometry());
+    }
+    EXPECT_EQ(window.findChildren<QDialog*>().size(), 1) << "only the kept one stays";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ProgressDialog, CancelOfOneCommandIsNotTheNexts) {
+    QWidget window;
+    {
+        ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+        ASSERT_TRUE(progress.keepGoing(1, 10));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(progress.dialog(), &escape);
+        EXPECT_FALSE(progress.keepGoing(2, 10));
+    }
+    ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+    ASSERT_TRUE(progress.keepGoing(1, 10));
+    EXPECT_TRUE(progress.dialog()->isVisible());
+    EXPECT_TRUE(progress.keepGoing(2, 10));
+    progress.dialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_FALSE(progress.keepGoing(3, 10));
+}
+
+// At the report that all is done the dialog goes, and no events go through after it: nothing else
+// may start before the command has ended.
+TEST(ProgressDialog, ItGoesOnceAllIsDone) {
+    QWidget window;
+    ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+    ASSERT_TRUE(progress.keepGoing(500, 1000));
+    QDialog* dialog = progress.dialog();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(progress.keepGoing(1000, 1000));
+    EXPECT_FALSE(dialog->isVisible());
+    bool delivered = false;
+    QTimer::singleShot(0, &window, [&] { delivered = true; });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(progress.keepGoing(1000, 1000));
+    EXPECT_FALSE(delivered);
+    EXPECT_FALSE(dialog->isVisible());
+    QCoreApplication::processEvents();  // the timer's event, not to reach the next test
+}
+
+// A report that all is done before the dialog was due shows none.
+TEST(ProgressDialog, NoneShowsForAllDoneAtOnce) {
+    QWidget window;
+    ProgressDialog progress(&window, QStringLiteral("SaveChart.txt"), 0ms);
+    EXPECT_TRUE(progress.keepGoing(1000, 1000));
+    EXPECT_EQ(progress.dialog(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
