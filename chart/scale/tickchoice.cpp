@@ -42,7 +42,7 @@ struct Powers {
 
 // The powers a search asks for, from tables of the same values: a search asks for hundreds, and
 // a long double's division costs as much as a dozen other steps.
-long double power10(int e) {
+const Powers& powerTables() {
     static const Powers kPowers = [] {
         Powers p{};
         for (unsigned n = 0; n < kTabled; ++n) {
@@ -51,10 +51,14 @@ long double power10(int e) {
         }
         return p;
     }();
+    return kPowers;
+}
+
+inline long double power10(const Powers& tables, int e) {
     const unsigned n = e < 0 ? 0u - static_cast<unsigned>(e) : static_cast<unsigned>(e);
-    if (n >= kTabled)
+    if (n >= kTabled) [[unlikely]]
         return e < 0 ? 1 / power10BySquaring(n) : power10BySquaring(n);
-    return e < 0 ? kPowers.down[n] : kPowers.up[n];
+    return e < 0 ? tables.down[n] : tables.up[n];
 }
 
 // std::floor and a cast, without the x87 rounding-mode switches they cost on a long double:
@@ -156,7 +160,8 @@ class Search {
           span_(static_cast<long double>(max) - min),
           pixels_(pixels),
           extent_(extent, sep),
-          sep_(sep) {
+          sep_(sep),
+          powers_(powerTables()) {
         units_.reserve(static_cast<std::size_t>(kMaxTicks) + 1);
         shown_.reserve(units_.capacity());
     }
@@ -223,7 +228,7 @@ class Search {
     }
 
     long double stepOf(int nice, int exponent) const {
-        return kNice[nice].num * power10(exponent + kNice[nice].shift);
+        return kNice[nice].num * power10(powers_, exponent + kNice[nice].shift);
     }
 
     // The tick k x step as the double nearest to its decimal value.
@@ -241,8 +246,9 @@ class Search {
         const auto s = static_cast<double>(step);
         const double low = min_ / s, high = max_ / s;
         const int unitExp = exponent + kNice[nice].shift;
-        const long double unit = power10(std::abs(unitExp));
-        const auto value = [&](std::int64_t k) { return tickValue(nice, unitExp, unit, k); };
+        const auto value = [&](std::int64_t k) {
+            return tickValue(nice, unitExp, power10(powers_, std::abs(unitExp)), k);
+        };
         // The quotients lie within a few units of their last place of the exact ones, and the
         // tick values within a unit or so of the decimals, so the first tick is that of the
         // whole number nearest the quotient or of the next, and the last that nearest or the one
@@ -317,8 +323,11 @@ class Search {
     // How close the outer ticks come to the axis' ends, each gap as a share of the range.
     double coverage(const Candidate& c) const {
         const long double step = c.step;
-        const auto low = static_cast<double>((c.first * step - min_) / span_);
-        const auto high = static_cast<double>((max_ - (c.first + c.count - 1) * step) / span_);
+        // Only squares count: a gap of 0, where a tick meets the end, needs no division.
+        const long double below = c.first * step - min_;
+        const long double above = max_ - (c.first + c.count - 1) * step;
+        const auto low = below == 0 ? 0.0 : static_cast<double>(below / span_);
+        const auto high = above == 0 ? 0.0 : static_cast<double>(above / span_);
         return 1 - 0.5 * (low * low + high * high) / 0.01;
     }
 
@@ -328,7 +337,7 @@ class Search {
         unitsOf(c);
         TickChoice t;
         t.step = static_cast<double>(c.step);
-        const long double unit = power10(std::abs(unitExp));
+        const long double unit = power10(powers_, std::abs(unitExp));
         t.values.reserve(static_cast<std::size_t>(c.count));
         for (std::int64_t k = c.first; k < c.first + c.count; ++k)
             t.values.push_back(tickValue(c.nice, unitExp, unit, k));
@@ -371,6 +380,7 @@ class Search {
     double pixels_;
     LabelExtents extent_;
     char sep_;
+    const Powers& powers_;
     std::vector<std::int64_t> units_, shown_;
 };
 
