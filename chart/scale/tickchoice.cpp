@@ -111,13 +111,14 @@ std::int64_t nearestWhole(double q) {
     return static_cast<double>(t) > up ? t - 1 : t;
 }
 
+// Without initializers: a search's array of them is written as it is filled.
 struct Candidate {
-    int nice = 0;  // index into kNice
-    int exponent = 0;
-    std::int64_t first = 0, count = 0;  // ticks first..first+count-1 times the step
-    double bound = 0;                   // the score with density and legibility at best
-    long double step = 0;               // stepOf(nice, exponent)
-    double coverage = 0;
+    int nice;  // index into kNice
+    int exponent;
+    std::int64_t first, count;  // ticks first..first+count-1 times the step
+    double bound;               // the score with density and legibility at best
+    long double step;           // stepOf(nice, exponent)
+    double coverage;
 };
 constexpr int kMaxCandidates = kNiceCount * kDecades;
 
@@ -183,7 +184,11 @@ class Search {
         TickScore best;
         std::optional<Candidate> chosen;
         // Steps narrower than the narrowest label, in their order, with their pixels per step.
-        std::array<std::pair<const Candidate*, double>, kMaxCandidates> crowded;
+        struct Crowded {
+            const Candidate* candidate;
+            double stepPixels;
+        };
+        std::array<Crowded, kMaxCandidates> crowded;
         std::size_t crowdedCount = 0;
         const double narrowest = extent_.of(0, 0);  // "0"
         for (std::size_t i = 0; i < n; ++i) {
@@ -200,7 +205,7 @@ class Search {
         // Only where nothing else fits: then the fewest overlaps.
         if (best.rank > 2) {
             for (std::size_t i = 0; i < crowdedCount; ++i)
-                consider(*crowded[i].first, crowded[i].second, best, chosen);
+                consider(*crowded[i].candidate, crowded[i].stepPixels, best, chosen);
         }
         return chosen ? ticksOf(*chosen) : TickChoice{};
     }
@@ -306,7 +311,7 @@ class Search {
                 if (last < first)
                     break;
                 Candidate& c = out[n++];
-                c = {i, e, first, last - first + 1, 0, step};
+                c = {i, e, first, last - first + 1, 0, step, 0};
                 c.coverage = coverage(c);
                 c.bound = kTickSimplicity * simplicity(c, true) + kTickCoverage * c.coverage +
                           kTickDensity + kTickLegibility;
