@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QList>
 #include <QRawFont>
 #include <QString>
 #include <array>
@@ -17,18 +16,14 @@ class LabelWidths {
     explicit LabelWidths(const QFont& font) : font_(font), metrics_(font) { advances_.fill(-1); }
 
     double width(const QString& label) const {
-        // Every advance known first, then summed in a loop without calls, which keeps the sum
-        // in a register.
+        double sum = 0;
         for (QChar ch : label) {
             const char16_t c = ch.unicode();
             if (c >= advances_.size())
                 return metrics_.horizontalAdvance(label);
-            if (advances_[c] < 0)
-                measure(ch);
+            const double advance = advances_[c];
+            sum += advance >= 0 ? advance : measure(ch);
         }
-        double sum = 0;
-        for (QChar ch : label)
-            sum += advances_[ch.unicode()];
         return sum;
     }
     const QFontMetricsF& metrics() const { return metrics_; }
@@ -37,11 +32,13 @@ class LabelWidths {
     static constexpr char kLabelCharacters[] = "0123456789-+.,: ";
 
   private:
-    void measure(QChar ch) const {
+    // The advance of a character not measured yet; the first asks for all label characters.
+    [[gnu::noinline]] double measure(QChar ch) const {
         measureLabelCharacters();
         double& advance = advances_[ch.unicode()];
         if (advance < 0)
             advance = metrics_.horizontalAdvance(ch);
+        return advance;
     }
 
     // The label characters' advances from the font's glyphs, once; a character without a glyph
@@ -53,14 +50,20 @@ class LabelWidths {
         const QRawFont raw = QRawFont::fromFont(font_);
         if (!raw.isValid())
             return;
-        const QString text = QString::fromLatin1(kLabelCharacters);
-        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
-        if (glyphs.size() != text.size())
+        constexpr int kCount = sizeof kLabelCharacters - 1;
+        QChar chars[kCount];
+        for (int i = 0; i < kCount; ++i)
+            chars[i] = QLatin1Char(kLabelCharacters[i]);
+        quint32 glyphs[kCount];
+        int glyphCount = kCount;
+        if (!raw.glyphIndexesForChars(chars, kCount, glyphs, &glyphCount) || glyphCount != kCount)
             return;
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-        for (qsizetype i = 0; i < text.size() && i < advances.size(); ++i) {
+        QPointF advances[kCount];
+        if (!raw.advancesForGlyphIndexes(glyphs, advances, kCount, QRawFont::SeparateAdvances))
+            return;
+        for (int i = 0; i < kCount; ++i) {
             if (glyphs[i] != 0)
-                advances_[text[i].unicode()] = advances[i].x();
+                advances_[chars[i].unicode()] = advances[i].x();
         }
     }
 

@@ -42,7 +42,7 @@ struct Powers {
 
 // The powers a search asks for, from tables of the same values: a search asks for hundreds, and
 // a long double's division costs as much as a dozen other steps.
-long double power10(int e) {
+const Powers& powerTables() {
     static const Powers kPowers = [] {
         Powers p{};
         for (unsigned n = 0; n < kTabled; ++n) {
@@ -51,10 +51,14 @@ long double power10(int e) {
         }
         return p;
     }();
+    return kPowers;
+}
+
+inline long double power10(const Powers& tables, int e) {
     const unsigned n = e < 0 ? 0u - static_cast<unsigned>(e) : static_cast<unsigned>(e);
-    if (n >= kTabled)
+    if (n >= kTabled) [[unlikely]]
         return e < 0 ? 1 / power10BySquaring(n) : power10BySquaring(n);
-    return e < 0 ? kPowers.down[n] : kPowers.up[n];
+    return e < 0 ? tables.down[n] : tables.up[n];
 }
 
 // std::floor and a cast, without the x87 rounding-mode switches they cost on a long double:
@@ -80,14 +84,43 @@ int floorOfLog10(long double x) {
     return floorToInt(std::log10(x));
 }
 
+// The same from `approx`, a logarithm of x known to within 1E-12 (that of a multiple of x less
+// that of the factor): where it lies more than 2E-6 from a whole number, so does the double's
+// logarithm above, and both have its floor.
+int floorOfLog10(long double x, double approx) {
+    if (x > 1e-300L && x < 1e300L && std::isfinite(approx)) {
+        const double below = std::floor(approx);
+        if (approx - below > 2e-6 && below + 1 - approx > 2e-6)
+            return static_cast<int>(below);
+    }
+    return floorOfLog10(x);
+}
+
+// log10 of each q's num.
+constexpr double kLog10Num[] = {0,
+                                0.69897000433601880479,
+                                0.30102999566398119521,
+                                1.39794000867203760957,
+                                0.60205999132796239042,
+                                0.47712125471966243730};
+
+// The whole number nearest q, |q| below 2^52, without a call.
+std::int64_t nearestWhole(double q) {
+    const double up = q + 0.5;  // exact
+    const auto t = static_cast<std::int64_t>(up);
+    return static_cast<double>(t) > up ? t - 1 : t;
+}
+
+// Without initializers: a search's array of them is written as it is filled.
 struct Candidate {
-    int nice = 0;  // index into kNice
-    int exponent = 0;
-    std::int64_t first = 0, count = 0;  // ticks first..first+count-1 times the step
-    double bound = 0;                   // the score with density and legibility at best
-    long double step = 0;               // stepOf(nice, exponent)
-    double pixelsPerStep = 0, coverage = 0;
+    int nice;  // index into kNice
+    int exponent;
+    std::int64_t first, count;  // ticks first..first+count-1 times the step
+    double bound;               // the score with density and legibility at best
+    long double step;           // stepOf(nice, exponent)
+    double coverage;
 };
+constexpr int kMaxCandidates = kNiceCount * kDecades;
 
 // The extents of labels, each measured once, known by the unit and decimals that write them: a
 // search looks them up by the dozen and writes a label's text only the first time.
@@ -128,32 +161,51 @@ class Search {
           span_(static_cast<long double>(max) - min),
           pixels_(pixels),
           extent_(extent, sep),
-          sep_(sep) {
+          sep_(sep),
+          powers_(powerTables()) {
         units_.reserve(static_cast<std::size_t>(kMaxTicks) + 1);
         shown_.reserve(units_.capacity());
     }
 
     TickChoice run() {
-        std::vector<Candidate> all = candidates();
-        std::sort(all.begin(), all.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
+        std::array<Candidate, kMaxCandidates> all;
+        const std::size_t n = candidates(all);
+        // Sorted as keys: the sort's moves follow from its comparisons alone, so the candidates
+        // come in the same order as if they were sorted whole, equal bounds included.
+        struct Key {
+            double bound;
+            const Candidate* candidate;
+        };
+        std::array<Key, kMaxCandidates> order;
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = {all[i].bound, &all[i]};
+        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
+                  [](const Key& a, const Key& b) { return a.bound > b.bound; });
         TickScore best;
         std::optional<Candidate> chosen;
-        std::vector<Candidate> crowded;             // steps narrower than the narrowest label
+        // Steps narrower than the narrowest label, in their order, with their pixels per step.
+        struct Crowded {
+            const Candidate* candidate;
+            double stepPixels;
+        };
+        std::array<Crowded, kMaxCandidates> crowded;
+        std::size_t crowdedCount = 0;
         const double narrowest = extent_.of(0, 0);  // "0"
-        for (const Candidate& c : all) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Candidate& c = *order[i].candidate;
             if (best.rank == 0 && c.bound <= best.value)
                 break;  // nothing left can beat it
-            if (c.count > 1 && c.pixelsPerStep < narrowest) {
-                crowded.push_back(c);
+            const double stepPixels = pixelsPerStep(c);
+            if (c.count > 1 && stepPixels < narrowest) {
+                crowded[crowdedCount++] = {&c, stepPixels};
                 continue;
             }
-            consider(c, best, chosen);
+            consider(c, stepPixels, best, chosen);
         }
         // Only where nothing else fits: then the fewest overlaps.
         if (best.rank > 2) {
-            for (const Candidate& c : crowded)
-                consider(c, best, chosen);
+            for (std::size_t i = 0; i < crowdedCount; ++i)
+                consider(*crowded[i].candidate, crowded[i].stepPixels, best, chosen);
         }
         return chosen ? ticksOf(*chosen) : TickChoice{};
     }
@@ -161,8 +213,9 @@ class Search {
   private:
     // Candidates are weighed by the form of their labels and the labels' extents; only the one
     // chosen has its values and texts written.
-    void consider(const Candidate& c, TickScore& best, std::optional<Candidate>& chosen) {
-        const TickScore s = score(c);
+    void consider(const Candidate& c, double stepPixels, TickScore& best,
+                  std::optional<Candidate>& chosen) {
+        const TickScore s = score(c, stepPixels);
         if (s > best) {
             best = s;
             chosen = c;
@@ -180,7 +233,7 @@ class Search {
     }
 
     long double stepOf(int nice, int exponent) const {
-        return kNice[nice].num * power10(exponent + kNice[nice].shift);
+        return kNice[nice].num * power10(powers_, exponent + kNice[nice].shift);
     }
 
     // The tick k x step as the double nearest to its decimal value.
@@ -196,11 +249,30 @@ class Search {
     std::pair<std::int64_t, std::int64_t> tickIndices(int nice, int exponent,
                                                       long double step) const {
         const auto s = static_cast<double>(step);
-        auto first = static_cast<std::int64_t>(std::ceil(min_ / s));
-        auto last = static_cast<std::int64_t>(std::floor(max_ / s));
+        const double low = min_ / s, high = max_ / s;
         const int unitExp = exponent + kNice[nice].shift;
-        const long double unit = power10(std::abs(unitExp));
-        const auto value = [&](std::int64_t k) { return tickValue(nice, unitExp, unit, k); };
+        const auto value = [&](std::int64_t k) {
+            return tickValue(nice, unitExp, power10(powers_, std::abs(unitExp)), k);
+        };
+        // The quotients lie within a few units of their last place of the exact ones, and the
+        // tick values within a unit or so of the decimals, so the first tick is that of the
+        // whole number nearest the quotient or of the next, and the last that nearest or the one
+        // before: where the quotient lies clear of its whole number, its side tells which, else
+        // the tick there does. (This holds while the quotients stay far below 2^52, and a step
+        // of a double's normal range keeps every tick value but 0 normal.)
+        if (s > 1e-290 && std::fabs(low) < 1e11 && std::fabs(high) < 1e11) {
+            const std::int64_t lowNear = nearestWhole(low), highNear = nearestWhole(high);
+            const double lowOff = low - static_cast<double>(lowNear);
+            const double highOff = high - static_cast<double>(highNear);
+            const double lowClear = 1e-12 * (std::fabs(low) + 1);
+            const double highClear = 1e-12 * (std::fabs(high) + 1);
+            const bool lowIn = lowOff < -lowClear || (lowOff <= lowClear && value(lowNear) >= min_);
+            const bool highIn =
+                highOff > highClear || (highOff >= -highClear && value(highNear) <= max_);
+            return {lowIn ? lowNear : lowNear + 1, highIn ? highNear : highNear - 1};
+        }
+        auto first = static_cast<std::int64_t>(std::ceil(low));
+        auto last = static_cast<std::int64_t>(std::floor(high));
         while (value(first - 1) >= min_)
             --first;
         while (value(first) < min_)
@@ -212,35 +284,40 @@ class Search {
         return {first, last};
     }
 
-    std::vector<Candidate> candidates() {
+    // Every candidate into `out`; returns how many.
+    std::size_t candidates(std::array<Candidate, kMaxCandidates>& out) {
         const double narrowest = std::max(1.0, extent_.of(0, 0));  // "0" is the narrowest label
         // Ticks two doubles apart at least, so that each is a value of its own.
         const long double distinct = span_ / (2 * valueSpacing(min_, max_)) + 1;
         const long double most = std::clamp<long double>(
             std::min<long double>(pixels_ / narrowest + 1, distinct), 2, kMaxTicks);
-        std::vector<Candidate> out;
-        out.reserve(kNiceCount * kDecades);
+        const long double perTick = span_ / (most - 1);
+        // One logarithm for every q: that of perTick / q is this less log10(q).
+        const double logPerTick = perTick > 1e-300L && perTick < 1e300L
+                                      ? std::log10(static_cast<double>(perTick))
+                                      : std::numeric_limits<double>::quiet_NaN();
+        std::size_t n = 0;
         for (int i = 0; i < kNiceCount; ++i) {
             // The finest decade whose step gives at most `most` ticks.
-            int e = floorOfLog10(span_ / (most - 1) / kNice[i].num) - kNice[i].shift;
-            while (span_ / stepOf(i, e) > most)
-                ++e;
-            for (int d = 0; d < kDecades; ++d, ++e) {
-                const long double step = stepOf(i, e);
+            int e =
+                floorOfLog10(perTick / kNice[i].num, logPerTick - kLog10Num[i]) - kNice[i].shift;
+            long double step = stepOf(i, e);
+            while (span_ / step > most)
+                step = stepOf(i, ++e);
+            for (int d = 0; d < kDecades; ++d, step = stepOf(i, ++e)) {
                 if (step > std::numeric_limits<double>::max())
                     break;
                 const auto [first, last] = tickIndices(i, e, step);
                 if (last < first)
                     break;
-                Candidate c{i, e, first, last - first + 1, 0, step};
-                c.pixelsPerStep = pixelsPerStep(c);
+                Candidate& c = out[n++];
+                c = {i, e, first, last - first + 1, 0, step, 0};
                 c.coverage = coverage(c);
                 c.bound = kTickSimplicity * simplicity(c, true) + kTickCoverage * c.coverage +
                           kTickDensity + kTickLegibility;
-                out.push_back(c);
             }
         }
-        return out;
+        return n;
     }
 
     // Zero counts where a label reads zero: with an offset, the tick at the offset.
@@ -251,8 +328,11 @@ class Search {
     // How close the outer ticks come to the axis' ends, each gap as a share of the range.
     double coverage(const Candidate& c) const {
         const long double step = c.step;
-        const auto low = static_cast<double>((c.first * step - min_) / span_);
-        const auto high = static_cast<double>((max_ - (c.first + c.count - 1) * step) / span_);
+        // Only squares count: a gap of 0, where a tick meets the end, needs no division.
+        const long double below = c.first * step - min_;
+        const long double above = max_ - (c.first + c.count - 1) * step;
+        const auto low = below == 0 ? 0.0 : static_cast<double>(below / span_);
+        const auto high = above == 0 ? 0.0 : static_cast<double>(above / span_);
         return 1 - 0.5 * (low * low + high * high) / 0.01;
     }
 
@@ -262,7 +342,7 @@ class Search {
         unitsOf(c);
         TickChoice t;
         t.step = static_cast<double>(c.step);
-        const long double unit = power10(std::abs(unitExp));
+        const long double unit = power10(powers_, std::abs(unitExp));
         t.values.reserve(static_cast<std::size_t>(c.count));
         for (std::int64_t k = c.first; k < c.first + c.count; ++k)
             t.values.push_back(tickValue(c.nice, unitExp, unit, k));
@@ -271,26 +351,24 @@ class Search {
         return t;
     }
 
-    TickScore score(const Candidate& c) {
+    TickScore score(const Candidate& c, double stepPixels) {
         TickScore s;
         unitsOf(c);
         const LabelForm form = labelForm(units_, c.exponent + kNice[c.nice].shift, shown_);
         const std::size_t n = shown_.size();
         if (n == 0)
             return s;
-        const double pixelsPerStep = c.pixelsPerStep;
         // Measuring stops at the first label too wide for its place.
         double widest = 0;
         for (std::int64_t unit : shown_) {
             widest = std::max(widest, extent_.of(unit, form.decimals));
-            if (n > 1 && widest > pixelsPerStep)
+            if (n > 1 && widest > stepPixels)
                 break;
         }
-        const bool fits = n == 1 || pixelsPerStep >= widest;
+        const bool fits = n == 1 || stepPixels >= widest;
         // One label has no neighbour: its density counts as if it filled the axis.
-        const double density = n == 1
-                                   ? 2 - std::max(pixels_ / widest, widest / pixels_)
-                                   : 2 - std::max(pixelsPerStep / widest, widest / pixelsPerStep);
+        const double density = n == 1 ? 2 - std::max(pixels_ / widest, widest / pixels_)
+                                      : 2 - std::max(stepPixels / widest, widest / stepPixels);
         const double legibility = 1 - (form.factor ? 0.5 : 0) - (form.offset != 0 ? 0.5 : 0);
         s.rank = tickRank(fits, n);
         // A label reads zero where its unit is 0.
@@ -307,6 +385,7 @@ class Search {
     double pixels_;
     LabelExtents extent_;
     char sep_;
+    const Powers& powers_;
     std::vector<std::int64_t> units_, shown_;
 };
 

@@ -280,6 +280,7 @@ class Search {
         hi_ = static_cast<std::int64_t>(std::floor(max * 1000));
         if (static_cast<double>(hi_) / 1000 > max)
             --hi_;
+        ticks_.reserve(kMaxTicks + 2);  // as many as a step may give, once
     }
 
     TickChoice run() {

@@ -25,14 +25,16 @@ AxisTicks chooseAxisTicks(AxisRange range, double pixelLength, const LabelExtent
                           NumberSeparators separators, const ValueText& valueText, AxisKind kind) {
     // The labels are ASCII: they are widened into one reused string, without allocating.
     QString label;
+    label.reserve(32);
     const TextExtent measure = [&](const std::string& text) {
-        if (!isAscii(text))
-            return extent(QString::fromStdString(text));
         label.resize(static_cast<qsizetype>(text.size()));
         QChar* out = label.data();
-        for (char c : text)
+        unsigned char high = 0;
+        for (char c : text) {
+            high |= static_cast<unsigned char>(c);
             *out++ = QLatin1Char(c);
-        return extent(label);
+        }
+        return high < 0x80 ? extent(label) : extent(QString::fromStdString(text));
     };
     if (kind == AxisKind::Time && timeRangeFits(range.Min, range.Max)) {
         TickChoice c = chooseTimeTicks(range.Min, range.Max, pixelLength, measure);
