@@ -32,6 +32,23 @@ int floorToInt(double v) {
     return t - (t > v);
 }
 
+// std::floor and std::ceil of a long double, which the library does by changing the x87 rounding
+// mode, a slow and serialising instruction, twice for each: here through the nearest double,
+// whose own floor is a truncation, stepped back where the double rounded across a whole number.
+// Exact; values far outside the device's pixels take the library's way.
+long double floorOf(long double v) {
+    if (!(std::abs(v) < 0x1p30L))
+        return std::floor(v);
+    const int f = floorToInt(static_cast<double>(v));
+    return f - (f > v);
+}
+long double ceilOf(long double v) {
+    if (!(std::abs(v) < 0x1p30L))
+        return std::ceil(v);
+    const int c = ceilToInt(static_cast<double>(v));
+    return c + (c < v);
+}
+
 // The positions of the lowest and highest Y in [first, last), all finite.
 MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std::size_t last) {
     return points.extremes(first, last).value_or(MinMaxIndex::Extremes{first, first});
@@ -285,13 +302,13 @@ class RunBuilder {
         if (thin()) {
             // A thin polyline sets the rows that its ends round to, in the column its points
             // lie in.
-            addSpan(std::floor(left), std::floor(top + 0.5L), std::floor(bottom + 0.5L));
+            addSpan(floorOf(left), floorOf(top + 0.5L), floorOf(bottom + 0.5L));
             return;
         }
         // A wide line the pixels whose centres lie within half its width of it, with round ends
         // about the lowest and the highest point.
         const long double half = penDevice_ / 2;
-        const long double x0 = std::ceil(left - half - 0.5L), x1 = std::floor(right + half - 0.5L);
+        const long double x0 = ceilOf(left - half - 0.5L), x1 = floorOf(right + half - 0.5L);
         for (long double x = x0; x <= x1; ++x) {
             long double from = high.y, to = low.y;
             const long double dxHigh = x + 0.5L - high.x, dxLow = x + 0.5L - low.x;
@@ -299,7 +316,7 @@ class RunBuilder {
                 from -= std::sqrt(half * half - dxHigh * dxHigh);
             if (std::abs(dxLow) <= half)
                 to += std::sqrt(half * half - dxLow * dxLow);
-            addSpan(x, std::ceil(from - 0.5L), std::floor(to - 0.5L));
+            addSpan(x, ceilOf(from - 0.5L), floorOf(to - 0.5L));
         }
     }
 
