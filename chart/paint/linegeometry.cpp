@@ -333,28 +333,14 @@ class RunBuilder {
         return devicePoint(target_.mapping, target_.dpr, points_.xs()[i], points_.ys()[i]);
     }
 
-    // Where a tall column's first, last, lowest and highest points lie, in device pixels: a wide
-    // line's spans there cover every pixel centre between its left - half its width and its
-    // right + half, from its top to its bottom (and the round ends beyond).
-    struct Box {
-        long double left, right, top, bottom;
-    };
+    using Box = ColumnBox;
 
     // Whether the segment from the last point of the tall column `before` (the previous vertex)
-    // to the first one, `start`, of the tall column `box` covers only pixels that the two
-    // columns' spans cover: the pixel centres within half the pen's width of it lie between the
-    // two columns' tops and bottoms, left of the one's right + half or right of the other's
-    // left - half, and inside the clip. So in a dense band the segments between its columns
-    // need no pixels of their own. The margin is far beyond the rounding of either.
+    // to the first one of the tall column `box` sets no pixel their spans do not set: so in a
+    // dense band the segments between its columns need no pixels of their own.
     bool joinCovered(const Box& before, const Box& box, const PixelPoint& start) const {
-        constexpr long double kMargin = 0x1p-20L;
-        const PixelPoint& end = previous_;
-        const long double half = penDevice_ / 2;
-        return previousInside_ && inside(start) && start.x >= end.x &&
-               start.x - end.x <= 2 * half - kMargin && end.x - before.left >= kMargin &&
-               box.right - start.x >= kMargin &&
-               std::min(end.y, start.y) - half - kMargin >= std::max(before.top, box.top) &&
-               std::max(end.y, start.y) + half + kMargin <= std::min(before.bottom, box.bottom);
+        return previousInside_ && inside(start) &&
+               ::joinCovered(before, box, previous_, start, penDevice_ / 2);
     }
 
     // What every segment of a column covers, given that they run between its lowest and its
@@ -581,6 +567,18 @@ long double roundEndRow(long double x, const PixelPoint& centre, long double hal
             return row;
     }
     return roundEndRowExactly(x, centre, half, up);
+}
+
+// The pixel centres within `half` of the segment lie between both boxes' tops and bottoms, and
+// left of the one's right + half or right of the other's left - half; the margin lies far beyond
+// the rounding of the spans and of the segment's own pixels.
+bool joinCovered(const ColumnBox& before, const ColumnBox& box, const PixelPoint& end,
+                 const PixelPoint& start, long double half) {
+    constexpr long double kMargin = 0x1p-20L;
+    return start.x >= end.x && start.x - end.x <= 2 * half - kMargin &&
+           end.x - before.left >= kMargin && box.right - start.x >= kMargin &&
+           std::min(end.y, start.y) - half - kMargin >= std::max(before.top, box.top) &&
+           std::max(end.y, start.y) + half + kMargin <= std::min(before.bottom, box.bottom);
 }
 
 LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,

@@ -68,3 +68,16 @@ LineGeometry buildLineGeometry(const PointStore& points, const std::vector<Point
 // floor(y + r - 1/2); r is the end's half height in the column's centre, 0 beyond its reach. The
 // result of that arithmetic in long double, found in doubles where they decide it.
 long double roundEndRow(long double x, const PixelPoint& centre, long double half, bool up);
+
+// Where a tall column's first, last, lowest and highest points lie, in device pixels: a wide
+// line's spans there set every pixel whose centre lies from left - half its width to right + half,
+// and from top to bottom (and the round ends beyond).
+struct ColumnBox {
+    long double left, right, top, bottom;
+};
+
+// Whether a wide line's segment from `end`, the last point of the tall column `before`, to
+// `start`, the first of the next one `box`, sets only pixels that those columns' spans set: the
+// pixel centres within `half` of it lie in the boxes as their spans cover them.
+bool joinCovered(const ColumnBox& before, const ColumnBox& box, const PixelPoint& end,
+                 const PixelPoint& start, long double half);

@@ -519,3 +519,56 @@ TEST(LineGeometry, DenseWideLinesFillWhatTheSegmentsBetweenTheirColumnsCover) {
         }
     }
 }
+
+// joinCovered claims a segment between two tall columns only where every pixel centre within half
+// the pen's width of it lies in one of the columns' boxes as their spans cover them (without the
+// round ends): random columns and segments about each of its bounds.
+TEST(LineGeometry, AJoinIsLeftOutOnlyWhereTheColumnsCoverItsPixels) {
+    std::mt19937_64 random(31);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto pick = [&](std::initializer_list<long double> choices) {
+        return *(choices.begin() + static_cast<std::ptrdiff_t>(random() % choices.size()));
+    };
+    int claimed = 0;
+    for (int round = 0; round < 100000; ++round) {
+        const long double half = pick({1, 1.25L, 1.5L, 2.5L});
+        const long double u = unit(random), tiny = 1e-7L;
+        PixelPoint end{100 + unit(random), 0}, start{0, 0};
+        start.x = end.x + pick({0, 1e-3L, u * 2 * half, 2 * half - tiny, 2 * half + tiny});
+        const ColumnBox before{end.x - pick({0, tiny, 0.3L, u}), end.x, 50 + 3 * unit(random),
+                               60 + 3 * unit(random)};
+        const ColumnBox box{start.x, start.x + pick({0, tiny, 0.4L, u}), 50 + 3 * unit(random),
+                            60 + 3 * unit(random)};
+        const auto near = [&](const ColumnBox& b, bool top) {
+            return (top ? b.top + half : b.bottom - half) +
+                   pick({-0.2L, -tiny, 0, tiny, 0.2L, static_cast<long double>(unit(random))}) *
+                       (top ? 1 : -1);
+        };
+        end.y = pick({near(before, true), near(before, false), near(box, true), 55});
+        start.y = pick({near(box, true), near(box, false), near(before, false), 56});
+        if (!joinCovered(before, box, end, start, half))
+            continue;
+        ++claimed;
+        const auto covers = [&](const ColumnBox& b, long double x, long double y) {
+            return x >= b.left - half && x <= b.right + half && y >= b.top && y <= b.bottom;
+        };
+        const long double dx = start.x - end.x, dy = start.y - end.y;
+        const long double length2 = dx * dx + dy * dy;
+        for (long double x = std::floor(end.x - half) + 0.5L; x <= start.x + half; ++x) {
+            for (long double y = std::floor(std::min(end.y, start.y) - half) + 0.5L;
+                 y <= std::max(end.y, start.y) + half; ++y) {
+                const long double t =
+                    length2 > 0
+                        ? std::clamp(((x - end.x) * dx + (y - end.y) * dy) / length2, 0.0L, 1.0L)
+                        : 0.0L;
+                const long double ox = x - end.x - t * dx, oy = y - end.y - t * dy;
+                if (ox * ox + oy * oy > half * half)
+                    continue;
+                ASSERT_TRUE(covers(before, x, y) || covers(box, x, y))
+                    << "round " << round << " pixel centre " << static_cast<double>(x) << ", "
+                    << static_cast<double>(y);
+            }
+        }
+    }
+    ASSERT_GT(claimed, 1000);
+}
