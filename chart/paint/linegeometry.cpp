@@ -32,6 +32,59 @@ int floorToInt(double v) {
     return t - (t > v);
 }
 
+// std::floor and std::ceil of a long double, which the library does by changing the x87 rounding
+// mode, a slow and serialising instruction, twice for each: here through the nearest double,
+// whose own floor is a truncation, stepped back where the double rounded across a whole number.
+// Exact; values far outside the device's pixels take the library's way.
+long double floorOf(long double v) {
+    if (!(std::abs(v) < 0x1p30L))
+        return std::floor(v);
+    const int f = floorToInt(static_cast<double>(v));
+    return f - (f > v);
+}
+long double ceilOf(long double v) {
+    if (!(std::abs(v) < 0x1p30L))
+        return std::ceil(v);
+    const int c = ceilToInt(static_cast<double>(v));
+    return c + (c < v);
+}
+
+// roundEndRow decides in doubles where the column, the end's centre and the pen's half width lie
+// below these, and its result farther than kRowMargin from a whole number. Converted to doubles,
+// coordinates under 2^13 are off by 2^-40 at most; the half height, taken only where its square
+// is 2^-20 or more, by 2^-24 at most (an error e in the square moves its root by e / root, and the
+// square's error is under 2^-34); the long double arithmetic lies closer still to the exact
+// values. A result that far from a whole number has the same floor or ceiling either way.
+constexpr double kFastCoordinate = 0x1p13, kFastHalf = 16, kRowMargin = 0x1p-20;
+constexpr int kUndecided = std::numeric_limits<int>::min();
+
+bool decidesInDoubles(const PixelPoint& centre, long double half) {
+    return std::abs(centre.x) < kFastCoordinate && std::abs(centre.y) < kFastCoordinate &&
+           half <= kFastHalf;
+}
+
+// The long double arithmetic that roundEndRow gives the result of.
+long double roundEndRowExactly(long double x, const PixelPoint& centre, long double half, bool up) {
+    const long double dx = x + 0.5L - centre.x;
+    const long double r = std::abs(dx) <= half ? std::sqrt(half * half - dx * dx) : 0.0L;
+    return up ? ceilOf(centre.y - r - 0.5L) : floorOf(centre.y + r - 0.5L);
+}
+
+// The same in doubles for the column whose centre lies at `middle`, the end's centre at (x, y):
+// the row, or kUndecided where the doubles do not decide it.
+int roundEndRowInDoubles(double middle, double x, double y, double half, bool up) {
+    const double dx = middle - x, square = half * half - dx * dx;
+    double r = 0;
+    if (square >= kRowMargin)
+        r = std::sqrt(square);
+    else if (square > -kRowMargin)
+        return kUndecided;  // about the edge of the end's reach
+    const double row = up ? y - r - 0.5 : y + r - 0.5;
+    const int whole = up ? ceilToInt(row) : floorToInt(row);
+    const double off = std::abs(row - whole);
+    return off < kRowMargin || off > 1 - kRowMargin ? kUndecided : whole;
+}
+
 // The positions of the lowest and highest Y in [first, last), all finite.
 MinMaxIndex::Extremes extremes(const PointStore& points, std::size_t first, std::size_t last) {
     return points.extremes(first, last).value_or(MinMaxIndex::Extremes{first, first});
@@ -79,6 +132,7 @@ class RunBuilder {
 
     // The line goes on to point i.
     void vertex(std::size_t i) {
+        lastBox_.reset();
         const PixelPoint p = device(i);
         const bool in = inside(p);
         if (hasPrevious_) {
@@ -115,19 +169,26 @@ class RunBuilder {
         const MinMaxIndex::Extremes e = extremes(points_, first, last);
         const PixelPoint low = device(e.low), high = device(e.high);
         const bool tall = target_.solid && low.y - high.y >= kSpanRows;
-        vertex(first);
         if (tall) {
-            span(first, last - 1, low, high);
+            const PixelPoint start = device(first), end = device(last - 1);
+            const Box box{std::min({start.x, end.x, low.x, high.x}),
+                          std::max({start.x, end.x, low.x, high.x}), high.y, low.y};
+            if (!thin() && lastBox_ && joinCovered(*lastBox_, box, start))
+                moveTo(start, true);
+            else
+                vertex(first);
+            span(box, low, high);
             // A thin line goes on through the column, as a polyline has no ends to cap inside.
             if (thin()) {
                 vertex(last - 1);
             } else {
-                const PixelPoint p = device(last - 1);
-                moveTo(p, inside(p));
+                moveTo(end, inside(end));
                 joined_ = false;
+                lastBox_ = box;
             }
             return;
         }
+        vertex(first);
         const std::size_t kept[] = {first, std::min(e.low, e.high), std::max(e.low, e.high),
                                     last - 1};
         // A wide line leaves out the column's last point where the next one, the next column's
@@ -272,34 +333,57 @@ class RunBuilder {
         return devicePoint(target_.mapping, target_.dpr, points_.xs()[i], points_.ys()[i]);
     }
 
-    // What every segment between `first` and `last` covers, given that they run between the
-    // lowest and the highest point inside one device column.
-    void span(std::size_t first, std::size_t last, const PixelPoint& low, const PixelPoint& high) {
-        const PixelPoint ends[] = {device(first), device(last), low, high};
-        long double left = ends[0].x, right = ends[0].x;
-        for (const PixelPoint& p : ends) {
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-        }
-        const long double top = high.y, bottom = low.y;
+    using Box = ColumnBox;
+
+    // Whether the segment from the last point of the tall column `before` (the previous vertex)
+    // to the first one of the tall column `box` sets no pixel their spans do not set: so in a
+    // dense band the segments between its columns need no pixels of their own.
+    bool joinCovered(const Box& before, const Box& box, const PixelPoint& start) const {
+        return previousInside_ && inside(start) &&
+               ::joinCovered(before, box, previous_, start, penDevice_ / 2);
+    }
+
+    // What every segment of a column covers, given that they run between its lowest and its
+    // highest point inside `box`.
+    void span(const Box& box, const PixelPoint& low, const PixelPoint& high) {
+        const long double left = box.left, right = box.right, top = box.top, bottom = box.bottom;
         if (thin()) {
             // A thin polyline sets the rows that its ends round to, in the column its points
             // lie in.
-            addSpan(std::floor(left), std::floor(top + 0.5L), std::floor(bottom + 0.5L));
+            addSpan(floorOf(left), floorOf(top + 0.5L), floorOf(bottom + 0.5L));
             return;
         }
         // A wide line the pixels whose centres lie within half its width of it, with round ends
         // about the lowest and the highest point.
         const long double half = penDevice_ / 2;
-        const long double x0 = std::ceil(left - half - 0.5L), x1 = std::floor(right + half - 0.5L);
-        for (long double x = x0; x <= x1; ++x) {
-            long double from = high.y, to = low.y;
-            const long double dxHigh = x + 0.5L - high.x, dxLow = x + 0.5L - low.x;
-            if (std::abs(dxHigh) <= half)
-                from -= std::sqrt(half * half - dxHigh * dxHigh);
-            if (std::abs(dxLow) <= half)
-                to += std::sqrt(half * half - dxLow * dxLow);
-            addSpan(x, std::ceil(from - 0.5L), std::floor(to - 0.5L));
+        const long double x0 = ceilOf(left - half - 0.5L), x1 = floorOf(right + half - 0.5L);
+        const long double from = std::max<long double>(x0, clipLeft_),
+                          to = std::min<long double>(x1, clipRight_);
+        if (!(decidesInDoubles(high, half) && decidesInDoubles(low, half) &&
+              std::abs(from) < kFastCoordinate && std::abs(to) < kFastCoordinate)) {
+            for (long double x = from; x <= to; ++x)
+                addSpan(x, roundEndRowExactly(x, high, half, true),
+                        roundEndRowExactly(x, low, half, false));
+            return;
+        }
+        // roundEndRow, with the ends' centres converted once; its results lie within a pen's
+        // width of them.
+        const double h = static_cast<double>(half);
+        const double highX = static_cast<double>(high.x), highY = static_cast<double>(high.y);
+        const double lowX = static_cast<double>(low.x), lowY = static_cast<double>(low.y);
+        const int columnTop = static_cast<int>(clipTop_),
+                  columnBottom = static_cast<int>(clipBottom_);
+        for (int x = static_cast<int>(from), last = static_cast<int>(to); x <= last; ++x) {
+            int top = roundEndRowInDoubles(x + 0.5, highX, highY, h, true);
+            if (top == kUndecided)
+                top = static_cast<int>(roundEndRowExactly(x, high, half, true));
+            int bottom = roundEndRowInDoubles(x + 0.5, lowX, lowY, h, false);
+            if (bottom == kUndecided)
+                bottom = static_cast<int>(roundEndRowExactly(x, low, half, false));
+            top = std::max(top, columnTop);
+            bottom = std::min(bottom, columnBottom);
+            if (top <= bottom)
+                spans_.add(x, top, bottom);
         }
     }
 
@@ -333,6 +417,8 @@ class RunBuilder {
     bool stroked_ = false;
     bool everySegment_ = false;
     std::optional<std::pair<double, double>> capsuleEnd_;  // where the last round end lies
+    // A wide line's last tall column, while the previous vertex is its last point.
+    std::optional<Box> lastBox_;
 };
 
 // The same pixels in fewer rectangles: overlapping spans of one column as one, equal spans of
@@ -471,6 +557,29 @@ QRectF deviceClip(const LineTarget& target) {
 }
 
 }  // namespace
+
+long double roundEndRow(long double x, const PixelPoint& centre, long double half, bool up) {
+    if (decidesInDoubles(centre, half) && std::abs(x) < kFastCoordinate) {
+        const int row =
+            roundEndRowInDoubles(static_cast<double>(x) + 0.5, static_cast<double>(centre.x),
+                                 static_cast<double>(centre.y), static_cast<double>(half), up);
+        if (row != kUndecided)
+            return row;
+    }
+    return roundEndRowExactly(x, centre, half, up);
+}
+
+// The pixel centres within `half` of the segment lie between both boxes' tops and bottoms, and
+// left of the one's right + half or right of the other's left - half; the margin lies far beyond
+// the rounding of the spans and of the segment's own pixels.
+bool joinCovered(const ColumnBox& before, const ColumnBox& box, const PixelPoint& end,
+                 const PixelPoint& start, long double half) {
+    constexpr long double kMargin = 0x1p-20L;
+    return start.x >= end.x && start.x - end.x <= 2 * half - kMargin &&
+           end.x - before.left >= kMargin && box.right - start.x >= kMargin &&
+           std::min(end.y, start.y) - half - kMargin >= std::max(before.top, box.top) &&
+           std::max(end.y, start.y) + half + kMargin <= std::min(before.bottom, box.bottom);
+}
 
 LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
                                const LineTarget& target) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "chart/data/clipsegment.h"
 #include "chart/data/pointstore.h"
 #include "chart/data/tcolor.h"
 #include "chart/view/chartmapping.h"
@@ -60,3 +61,23 @@ struct PointRun {
 // on a raster device, as the pixel spans of its round-ended segments.
 LineGeometry buildLineGeometry(const PointStore& points, const std::vector<PointRun>& runs,
                                const LineTarget& target);
+
+// The row that a round end of radius `half` about `centre` reaches in device column `x` (a whole
+// number), where pixel centres lie at whole numbers plus a half: up, the first row whose centre
+// lies at or below its top edge, ceil(y - r - 1/2); down, the last at or above its bottom edge,
+// floor(y + r - 1/2); r is the end's half height in the column's centre, 0 beyond its reach. The
+// result of that arithmetic in long double, found in doubles where they decide it.
+long double roundEndRow(long double x, const PixelPoint& centre, long double half, bool up);
+
+// Where a tall column's first, last, lowest and highest points lie, in device pixels: a wide
+// line's spans there set every pixel whose centre lies from left - half its width to right + half,
+// and from top to bottom (and the round ends beyond).
+struct ColumnBox {
+    long double left, right, top, bottom;
+};
+
+// Whether a wide line's segment from `end`, the last point of the tall column `before`, to
+// `start`, the first of the next one `box`, sets only pixels that those columns' spans set: the
+// pixel centres within `half` of it lie in the boxes as their spans cover them.
+bool joinCovered(const ColumnBox& before, const ColumnBox& box, const PixelPoint& end,
+                 const PixelPoint& start, long double half);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -381,4 +382,193 @@ TEST(LineGeometry, FewPointsPerColumnGiveEverySegmentCutAtTheClip) {
         }
     }
     EXPECT_EQ(checked, 3 * 10 * 5 * 8 * 3);
+}
+
+// roundEndRow against the plain long double arithmetic, on ends whose edges fall on, a hair off
+// and far from the row boundaries, at and about the edge of their reach, with centres and pens
+// inside and beyond where it decides in doubles.
+TEST(LineGeometry, RoundEndRowsAreThoseOfTheLongDoubleArithmetic) {
+    const auto plain = [](long double x, const PixelPoint& c, long double half, bool up) {
+        const long double dx = x + 0.5L - c.x;
+        const long double r = std::abs(dx) <= half ? std::sqrt(half * half - dx * dx) : 0.0L;
+        return up ? std::ceil(c.y - r - 0.5L) : std::floor(c.y + r - 0.5L);
+    };
+    const long double halves[] = {0.5L, 1, 1.5L, 1.875L, 2.25L, 3, 16, 20};
+    const long double hairs[] = {0,       0x1p-62L, -0x1p-62L, 1e-17L, -1e-17L, 1e-15L,
+                                 -1e-15L, 1e-12L,   -1e-12L,   1e-9L,  -1e-9L,  1e-7L,
+                                 -1e-7L,  0x1p-20L, -0x1p-20L, 0.25L,  -0.3L};
+    const long double columns[] = {0, 1, 37, 599, 1199, 4094, 4096, 70000, -3};
+    std::mt19937_64 random(27);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (const long double half : halves) {
+        for (const long double x : columns) {
+            // Offsets of the centre from the column's: at, a hair inside and beyond the reach,
+            // and anywhere about it.
+            std::vector<long double> offsets = {0, half, -half, 0.5L, -0.5L};
+            for (const long double hair : hairs) {
+                offsets.push_back(half + hair);
+                offsets.push_back(-half - hair);
+            }
+            for (int k = 0; k < 8; ++k)
+                offsets.push_back(static_cast<long double>(unit(random)) * (half + 1));
+            for (const long double offset : offsets) {
+                const long double cx = x + 0.5L - offset;
+                const long double dx = x + 0.5L - cx;
+                const long double r =
+                    std::abs(dx) <= half ? std::sqrt(half * half - dx * dx) : 0.0L;
+                for (const long double row : {0.0L, 12.0L, 399.0L, -7.0L, 4095.0L, 1e7L}) {
+                    for (const long double hair : hairs) {
+                        // Centres whose top or bottom edge lies a hair from a row's boundary.
+                        for (const long double cy :
+                             {row + 0.5L + r + hair, row + 0.5L - r + hair, row + hair}) {
+                            const PixelPoint c{cx, cy};
+                            for (const bool up : {true, false}) {
+                                ASSERT_EQ(roundEndRow(x, c, half, up), plain(x, c, half, up))
+                                    << "x " << static_cast<double>(x) << " centre "
+                                    << static_cast<double>(cx) << ", " << static_cast<double>(cy)
+                                    << " half " << static_cast<double>(half) << " up " << up;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// In dense stretches a wide line's segment from one tall column to the next adds no pixels where
+// the two columns' spans hold all of them: bands whose joins run through the middle, graze their
+// tops and bottoms, and step between columns of different heights, at pens of 2 to 5 pixels and
+// three pixel ratios. Every pixel centre within half the pen's width of each joining segment is
+// filled (the spans' own exactness against the stroked line is tested above).
+TEST(LineGeometry, DenseWideLinesFillWhatTheSegmentsBetweenTheirColumnsCover) {
+    const QRect plot(23, 9, 160, 120);
+    const auto step = [](int i) { return (i / 700) % 2 == 0 ? 0.0 : 0.6; };
+    const std::vector<double (*)(int)> shapes = {
+        [](int i) { return 4 * std::sin(i * std::numbers::pi / 180); },
+        [](int i) { return std::sin(i * 0.37) * (1 + 0.5 * std::sin(i * 0.001)); },
+        [](int i) { return (i / 700) % 2 == 0 ? std::sin(i * 0.5) : 0.3 * std::sin(i * 0.5); },
+        // Noise: joins a hair below a column's top where its highest point lies far from them.
+        [](int i) {
+            const double v = std::sin(i * 12.9898) * 43758.5453;
+            return 3 * (v - std::floor(v)) - 1.5;
+        },
+    };
+    for (std::size_t shape = 0; shape < shapes.size(); ++shape) {
+        PointStore points;
+        constexpr int n = 60000;
+        for (int i = 0; i < n; ++i)
+            points.add(i, shapes[shape](i) + (shape == 2 ? step(i) : 0), clAqua,
+                       PointStore::Placement::atEnd);
+        for (const int width : {2, 3, 5}) {
+            for (const qreal dpr : {1.0, 1.25, 2.0}) {
+                const AxisRange ys = shape == 0 ? AxisRange{-4.2, 4.2} : AxisRange{-1.6, 1.9};
+                const ChartMapping mapping({100.25, n - 300.5}, ys, plot);
+                const LineTarget target{
+                    .mapping = mapping, .dpr = dpr, .penWidth = width, .raster = true};
+                const LineGeometry g = buildLineGeometry(
+                    points, {PointRun{.first = 0, .last = n - 1, .color = clAqua}}, target);
+                ASSERT_EQ(g.runs.size(), 1u);
+                const QRect device(plot.topLeft() * dpr, plot.size() * dpr);
+                std::vector<std::vector<bool>> filled(
+                    static_cast<std::size_t>(device.right() + 1),
+                    std::vector<bool>(static_cast<std::size_t>(device.bottom() + 1)));
+                for (const QRect& r : g.runs[0].spans)
+                    for (int x = std::max(r.left(), 0); x <= std::min(r.right(), device.right());
+                         ++x)
+                        for (int y = std::max(r.top(), 0);
+                             y <= std::min(r.bottom(), device.bottom()); ++y)
+                            filled[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
+                const auto at = [&](int i) {
+                    return QPointF(
+                        (mapping.pixelX(i) + 0.5L) * dpr,
+                        (mapping.pixelY(points.ys()[static_cast<std::size_t>(i)]) + 0.5L) * dpr);
+                };
+                const double half = width * dpr / 2 - 1e-6;
+                int joins = 0;
+                for (int i = 1; i < n; ++i) {
+                    const QPointF a = at(i - 1), b = at(i);
+                    if (std::floor(a.x()) == std::floor(b.x()) || !device.contains(a.toPoint()) ||
+                        !device.contains(b.toPoint()))
+                        continue;
+                    ++joins;
+                    const QPointF d = b - a;
+                    const double length2 = QPointF::dotProduct(d, d);
+                    for (int x = static_cast<int>(std::min(a.x(), b.x()) - half) - 1;
+                         x <= static_cast<int>(std::max(a.x(), b.x()) + half) + 1; ++x) {
+                        for (int y = static_cast<int>(std::min(a.y(), b.y()) - half) - 1;
+                             y <= static_cast<int>(std::max(a.y(), b.y()) + half) + 1; ++y) {
+                            if (!device.contains(x, y))
+                                continue;
+                            const QPointF c(x + 0.5, y + 0.5);
+                            const double t = std::clamp(
+                                length2 > 0 ? QPointF::dotProduct(c - a, d) / length2 : 0.0, 0.0,
+                                1.0);
+                            const QPointF off = c - (a + t * d);
+                            if (QPointF::dotProduct(off, off) > half * half)
+                                continue;
+                            ASSERT_TRUE(
+                                filled[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])
+                                << "shape " << shape << " width " << width << " dpr " << dpr
+                                << " segment to point " << i << " pixel " << x << ", " << y;
+                        }
+                    }
+                }
+                ASSERT_GT(joins, 100);
+            }
+        }
+    }
+}
+
+// joinCovered claims a segment between two tall columns only where every pixel centre within half
+// the pen's width of it lies in one of the columns' boxes as their spans cover them (without the
+// round ends): random columns and segments about each of its bounds.
+TEST(LineGeometry, AJoinIsLeftOutOnlyWhereTheColumnsCoverItsPixels) {
+    std::mt19937_64 random(31);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto pick = [&](std::initializer_list<long double> choices) {
+        return *(choices.begin() + static_cast<std::ptrdiff_t>(random() % choices.size()));
+    };
+    int claimed = 0;
+    for (int round = 0; round < 100000; ++round) {
+        const long double half = pick({1, 1.25L, 1.5L, 2.5L});
+        const long double u = unit(random), tiny = 1e-7L;
+        PixelPoint end{100 + unit(random), 0}, start{0, 0};
+        start.x = end.x + pick({0, 1e-3L, u * 2 * half, 2 * half - tiny, 2 * half + tiny});
+        const ColumnBox before{end.x - pick({0, tiny, 0.3L, u}), end.x, 50 + 3 * unit(random),
+                               60 + 3 * unit(random)};
+        const ColumnBox box{start.x, start.x + pick({0, tiny, 0.4L, u}), 50 + 3 * unit(random),
+                            60 + 3 * unit(random)};
+        const auto near = [&](const ColumnBox& b, bool top) {
+            return (top ? b.top + half : b.bottom - half) +
+                   pick({-0.2L, -tiny, 0, tiny, 0.2L, static_cast<long double>(unit(random))}) *
+                       (top ? 1 : -1);
+        };
+        end.y = pick({near(before, true), near(before, false), near(box, true), 55});
+        start.y = pick({near(box, true), near(box, false), near(before, false), 56});
+        if (!joinCovered(before, box, end, start, half))
+            continue;
+        ++claimed;
+        const auto covers = [&](const ColumnBox& b, long double x, long double y) {
+            return x >= b.left - half && x <= b.right + half && y >= b.top && y <= b.bottom;
+        };
+        const long double dx = start.x - end.x, dy = start.y - end.y;
+        const long double length2 = dx * dx + dy * dy;
+        for (long double x = std::floor(end.x - half) + 0.5L; x <= start.x + half; ++x) {
+            for (long double y = std::floor(std::min(end.y, start.y) - half) + 0.5L;
+                 y <= std::max(end.y, start.y) + half; ++y) {
+                const long double t =
+                    length2 > 0
+                        ? std::clamp(((x - end.x) * dx + (y - end.y) * dy) / length2, 0.0L, 1.0L)
+                        : 0.0L;
+                const long double ox = x - end.x - t * dx, oy = y - end.y - t * dy;
+                if (ox * ox + oy * oy > half * half)
+                    continue;
+                ASSERT_TRUE(covers(before, x, y) || covers(box, x, y))
+                    << "round " << round << " pixel centre " << static_cast<double>(x) << ", "
+                    << static_cast<double>(y);
+            }
+        }
+    }
+    ASSERT_GT(claimed, 1000);
 }
