@@ -6,6 +6,7 @@
 
 #include "chartfile/opendelimited.h"
 #include "tests/support/columnrecorder.h"
+#include "tests/support/decimal.h"
 #include "tests/support/tempdir.h"
 
 using chartfile::Growth;
@@ -97,8 +98,8 @@ TEST(FollowDelimited, AKeptReadingReadsWhatAFreshOneReads) {
     const auto lines = [](int from, int count, bool oneColumn) {
         std::string text;
         for (int i = from; i < from + count; ++i)
-            text += oneColumn ? std::to_string(i % 97) + "\n"
-                              : std::to_string(i) + "," + std::to_string(i % 89) + ".5\n";
+            text +=
+                oneColumn ? decimal(i % 97) + "\n" : decimal(i) + "," + decimal(i % 89) + ".5\n";
         return text;
     };
     for (const bool oneColumn : {false, true}) {

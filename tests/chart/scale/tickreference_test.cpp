@@ -10,6 +10,7 @@
 
 #include "tests/chart/scale/tickcases.h"
 #include "tests/chart/scale/tickreference.h"
+#include "tests/support/decimal.h"
 
 namespace {
 
@@ -92,12 +93,12 @@ class Views {
     std::pair<double, double> range() {
         switch (between(0, 6)) {
             case 0: {  // round decimals, as the doubles nearest to them
-                const std::string e = "e" + std::to_string(between(-12, 12));
+                const std::string e = "e" + decimal(between(-12, 12));
                 int a = between(-1000, 1000), b = between(-1000, 1000);
                 if (a > b)
                     std::swap(a, b);
-                return {tickcases::readNumber(std::to_string(a) + e),
-                        tickcases::readNumber(std::to_string(b == a ? b + 1 : b) + e)};
+                return {tickcases::readNumber(decimal(a) + e),
+                        tickcases::readNumber(decimal(b == a ? b + 1 : b) + e)};
             }
             case 1: {  // anywhere, any width
                 const double size = std::pow(10.0, uniform(-300, 300));
